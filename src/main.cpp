@@ -1,0 +1,103 @@
+// palconv: converts one palette slot of a custom-palette file into a
+// 256-color JASC-PAL file. The command-line driver: it checks the arguments,
+// opens both files, and turns every outcome into a message on standard output
+// and an exit status (0 after a conversion or the usage text, 1 after an error).
+#include "console.h"
+#include "jasc_pal_writer.h"
+#include "native_text.h"
+#include "offset_reader.h"
+#include "palette.h"
+#include "platform_file.h"
+#include "slot_reader.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view USAGE =
+    "Tessarune Custom Palette Converter by Pemberlux\n"
+    "-------------------------------------\n"
+    "Usage: inputfile outputfile offset\n"
+    "Offset should be a value between 0 and 15\n";
+
+[[noreturn]] void print_usage()
+{
+    print(USAGE);
+    std::exit(EXIT_SUCCESS);
+}
+
+// Ends the run with status 1. Exiting flushes whatever the open files hold.
+[[noreturn]] void fail()
+{
+    std::exit(EXIT_FAILURE);
+}
+
+[[noreturn]] void fail_naming(std::string_view before, const native_char* name, std::string_view after)
+{
+    print(before);
+    print_name(name);
+    print(after);
+    fail();
+}
+
+int run(int argc, native_char** argv)
+{
+    color_buffer buffer = starting_color_buffer();
+    if (argc != 4) {
+        print_usage();
+    }
+    const native_char* const inputfile = argv[1];
+    const native_char* const outputfile = argv[2];
+
+    std::FILE* const input = open_input(inputfile);
+    if (input == nullptr) {
+        fail_naming("Error opening ", inputfile, "!\n");
+    }
+    // Opening the output empties it: refuse before the input can be lost.
+    if (is_same_file(input, outputfile)) {
+        print("Error opening ");
+        print_name(outputfile);
+        fail_naming(": same file as ", inputfile, "!\n");
+    }
+    std::FILE* const output = open_output(outputfile);
+    if (output == nullptr) {
+        fail_naming("Error opening ", outputfile, "!\n");
+    }
+
+    const offset_reading offset = read_offset(offset_text(argv[3]));
+    if (offset.warning != offset_warning::none) {
+        print(offset_warning_message(offset.warning));
+    }
+
+    switch (read_palette_slot(input, offset.offset, buffer)) {
+    case slot_read_result::seek_failed:
+        print("Error seeking to specified offset!");
+        fail();
+    case slot_read_result::read_failed:
+        fail_naming("Error reading ", inputfile, "!\n");
+    case slot_read_result::ok:
+        break;
+    }
+
+    const bool written = write_jasc_pal(output, buffer);
+    std::fclose(input);  // read only: nothing of the user's depends on this close
+    const bool closed = std::fclose(output) == 0;
+    if (!written || !closed) {
+        fail_naming("Error writing ", outputfile, "!\n");
+    }
+    print("Done!\n");
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv)
+#else
+int main(int argc, char** argv)
+#endif
+{
+    return run(argc, argv);
+}

@@ -1,0 +1,37 @@
+// The palette records shared by the reader, the writer and the driver: one
+// color entry, the run's color buffer, and the format constants.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::size_t SLOT_BYTES = 64;      // bytes in one palette slot
+inline constexpr int MAX_OFFSET = 15;              // highest slot number
+inline constexpr std::size_t BUFFER_ENTRIES = 17;  // entries in the color buffer
+inline constexpr int PALETTE_COLORS = 256;         // color lines in a written file
+
+// One color as stored in a custom-palette file: blue, green, red, spare.
+struct color_entry {
+    std::uint8_t blue;
+    std::uint8_t green;
+    std::uint8_t red;
+    std::uint8_t spare;  // read, never written
+};
+
+// The 16 colors of a slot plus one trailing entry that nothing fills.
+struct color_buffer {
+    std::array<color_entry, BUFFER_ENTRIES> entries;
+};
+
+static_assert(sizeof(color_entry) == 4);
+static_assert(sizeof(color_buffer) == 68, "the color buffer is 68 bytes");
+static_assert(SLOT_BYTES == 16 * sizeof(color_entry));
+
+// The state every run starts from: 255 in the first byte, 0 in the other 67.
+constexpr color_buffer starting_color_buffer()
+{
+    color_buffer buffer{};
+    buffer.entries[0].blue = 255;
+    return buffer;
+}

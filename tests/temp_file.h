@@ -1,0 +1,19 @@
+// Temporary files holding given bytes, for the in-process tests.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct file_closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using file_handle = std::unique_ptr<std::FILE, file_closer>;
+
+// An anonymous temporary file, open for binary update, holding `bytes` and
+// positioned at its start.
+file_handle file_holding(std::string_view bytes);
+
+// Everything in `file`, read from its start.
+std::string contents_of(std::FILE* file);
