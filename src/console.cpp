@@ -43,7 +43,7 @@ void print(std::string_view text)
         write_console(console, wide);
         return;
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    (void)std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 void print_name(const wchar_t* name)
@@ -57,19 +57,21 @@ void print_name(const wchar_t* name)
     const int size = WideCharToMultiByte(CP_UTF8, 0, name, length, nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, name, length, utf8.data(), size, nullptr, nullptr);
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    (void)std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 
 #else
 
+// Standard output is the only channel for messages, so a failure to write
+// one has nowhere to be reported; the exit status still tells the outcome.
 void print(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    (void)std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 void print_name(const char* name)
 {
-    std::fputs(name, stdout);
+    (void)std::fputs(name, stdout);
 }
 
 #endif

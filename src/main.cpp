@@ -16,11 +16,10 @@
 
 namespace {
 
-constexpr std::string_view USAGE =
-    "Tessarune Custom Palette Converter by Pemberlux\n"
-    "-------------------------------------\n"
-    "Usage: inputfile outputfile offset\n"
-    "Offset should be a value between 0 and 15\n";
+constexpr std::string_view USAGE = "Tessarune Custom Palette Converter by Pemberlux\n"
+                                   "-------------------------------------\n"
+                                   "Usage: inputfile outputfile offset\n"
+                                   "Offset should be a value between 0 and 15\n";
 
 [[noreturn]] void print_usage()
 {
@@ -82,7 +81,7 @@ int run(int argc, native_char** argv)
     }
 
     const bool written = write_jasc_pal(output, buffer);
-    std::fclose(input);  // read only: nothing of the user's depends on this close
+    (void)std::fclose(input);  // only read: no byte of the user's depends on this close
     const bool closed = std::fclose(output) == 0;
     if (!written || !closed) {
         fail_naming("Error writing ", outputfile, "!\n");

@@ -14,7 +14,8 @@ namespace {
 std::FILE* unbuffered(std::FILE* file)
 {
     if (file != nullptr) {
-        std::setvbuf(file, nullptr, _IONBF, 0);
+        // Should this fail, the stream stays buffered: the same bytes, more copying.
+        (void)std::setvbuf(file, nullptr, _IONBF, 0);
     }
     return file;
 }
@@ -50,9 +51,8 @@ bool is_same_file(std::FILE* input, const wchar_t* path)
     if (!identify(input_handle, in)) {
         return false;
     }
-    const HANDLE output_handle =
-        CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE output_handle = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (output_handle == INVALID_HANDLE_VALUE) {
         return false;
     }

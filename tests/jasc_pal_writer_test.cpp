@@ -27,10 +27,10 @@ std::string zero_lines(std::size_t count)
 TEST(FormatJascPal, ExactBytes)
 {
     color_buffer buffer{};
-    buffer.entries[0] = {16, 32, 48, 0};        // blue, green, red, spare
-    buffer.entries[1] = {255, 255, 255, 255};   // spare byte is never written
+    buffer.entries[0] = {16, 32, 48, 0};       // blue, green, red, spare
+    buffer.entries[1] = {255, 255, 255, 255};  // spare byte is never written
     buffer.entries[2] = {9, 0, 100, 7};
-    buffer.entries[15] = {1, 2, 3, 4};           // entry 16, the slot's last
+    buffer.entries[15] = {1, 2, 3, 4};  // entry 16, the slot's last
     const std::string expected = "JASC-PAL\r\n0100\r\n256\r\n"
                                  "48 32 16\r\n"
                                  "255 255 255\r\n"
@@ -44,7 +44,7 @@ TEST(FormatJascPal, AllZeroFileLength)
 {
     const std::string text = formatted(color_buffer{});
 
-    EXPECT_EQ(text.size(), 21u + 256u * 7u);
+    EXPECT_EQ(text.size(), 21U + (256U * 7U));
     EXPECT_EQ(text, "JASC-PAL\r\n0100\r\n256\r\n" + zero_lines(256));
 }
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <string_view>
 
 namespace {
 
 struct offset_case {
-    std::string text;
+    std::string_view text;
     int offset;
     offset_warning warning;
 };
@@ -19,40 +19,62 @@ TEST_P(ReadOffset, ReadsAndClamps)
 {
     const offset_case& c = GetParam();
     const offset_reading reading = read_offset(c.text);
-    EXPECT_EQ(reading.offset, c.offset);
-    EXPECT_EQ(reading.warning, c.warning);
+    EXPECT_EQ(reading.offset, c.offset) << "text \"" << c.text << '"';
+    EXPECT_EQ(reading.warning, c.warning) << "text \"" << c.text << '"';
 }
 
 using enum offset_warning;
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ReadOffset,
-    testing::Values(
-        // plain numbers and the edges of the slot range
-        offset_case{"0", 0, none}, offset_case{"7", 7, none}, offset_case{"15", 15, none},
-        offset_case{"16", 15, too_large}, offset_case{"99", 15, too_large}, offset_case{"-1", 0, too_small},
-        offset_case{"-0", 0, none},
-        // white space: codes 9 to 13 and 32 only
-        offset_case{" 7", 7, none}, offset_case{"\t\n\v\f\r 7", 7, none}, offset_case{"\x08" "7", 0, none},
-        offset_case{"\xa0" "7", 0, none}, offset_case{"\xc2\xa0" "7", 0, none}, offset_case{"\x85" "7", 0, none},
-        // signs: one, directly before a digit
-        offset_case{"+7", 7, none}, offset_case{"-7", 0, too_small}, offset_case{"+-7", 0, none},
-        offset_case{"--7", 0, none}, offset_case{"- 7", 0, none}, offset_case{"+", 0, none},
-        offset_case{" -16", 0, too_small},
-        // digits: decimal, leading zeros included; the rest is ignored
-        offset_case{"010", 10, none}, offset_case{"0000000000000000000000000000012", 12, none},
-        offset_case{"0x10", 0, none}, offset_case{"12abc", 12, none}, offset_case{"3 4", 3, none},
-        offset_case{"1.9", 1, none}, offset_case{"\xd9\xa3", 0, none},
-        // no number at all
-        offset_case{"", 0, none}, offset_case{"abc", 0, none}, offset_case{"   ", 0, none},
-        // beyond 32 bits: saturates, never wraps
-        offset_case{"2147483647", 15, too_large}, offset_case{"2147483648", 15, too_large},
-        offset_case{"4294967296", 15, too_large}, offset_case{"4294967301", 15, too_large},
-        offset_case{"9223372036854775808", 15, too_large},
-        offset_case{"18446744073709551621", 15, too_large},
-        offset_case{"-2147483648", 0, too_small}, offset_case{"-4294967296", 0, too_small},
-        offset_case{"-18446744073709551615", 0, too_small},
-        offset_case{"99999999999999999999999999999999999999999", 15, too_large}));
+const offset_case offset_cases[] = {
+    // plain numbers and the edges of the slot range
+    {"0", 0, none},
+    {"7", 7, none},
+    {"15", 15, none},
+    {"16", 15, too_large},
+    {"99", 15, too_large},
+    {"-1", 0, too_small},
+    {"-0", 0, none},
+    // white space: codes 9 to 13 and 32, nothing else (octal escapes)
+    {" 7", 7, none},
+    {"\t\n\v\f\r 7", 7, none},
+    {"\b7", 0, none},
+    {"\2407", 0, none},      // 0xA0, no-break space in Latin-1
+    {"\302\2407", 0, none},  // U+00A0 in UTF-8
+    {"\2057", 0, none},      // 0x85, next line in Latin-1
+    // signs: one, directly before a digit
+    {"+7", 7, none},
+    {"-7", 0, too_small},
+    {" -16", 0, too_small},
+    {"+-7", 0, none},
+    {"--7", 0, none},
+    {"- 7", 0, none},
+    {"+", 0, none},
+    // digits: decimal, leading zeros included, up to the first non-digit
+    {"010", 10, none},
+    {"0000000000000000000000000000012", 12, none},
+    {"0x10", 0, none},
+    {"12abc", 12, none},
+    {"3 4", 3, none},
+    {"1.9", 1, none},
+    {"\331\243", 0, none},  // U+0663, an Arabic-Indic three
+    // no number at all
+    {"", 0, none},
+    {"abc", 0, none},
+    {"   ", 0, none},
+    // beyond 32 bits: saturates, never wraps (4294967301 wraps to 5)
+    {"2147483647", 15, too_large},
+    {"2147483648", 15, too_large},
+    {"4294967296", 15, too_large},
+    {"4294967301", 15, too_large},
+    {"9223372036854775808", 15, too_large},
+    {"18446744073709551621", 15, too_large},
+    {"99999999999999999999999999999999999999999", 15, too_large},
+    {"-2147483648", 0, too_small},
+    {"-4294967296", 0, too_small},
+    {"-18446744073709551615", 0, too_small},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadOffset, testing::ValuesIn(offset_cases));
 
 TEST(OffsetWarningMessage, IsTheConsoleText)
 {

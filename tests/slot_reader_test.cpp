@@ -61,15 +61,14 @@ TEST_P(ReadPaletteSlot, FillsWhatTheFileHolds)
     EXPECT_EQ(contents_of(input.get()), content) << "the input was changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ReadPaletteSlot,
-    testing::Values(slot_case{1024, 0, 64},   // first slot of a full file
-                    slot_case{1024, 15, 64},  // last slot: the file's last 64 bytes
-                    slot_case{5000, 15, 64},  // bytes after slot 15 are never used
-                    slot_case{98, 1, 34},     // short: entries 1..8 and blue, green of 9
-                    slot_case{64, 1, 0},      // slot past the end: starting state
-                    slot_case{0, 0, 0},       // empty file
-                    slot_case{0, 15, 0}));
+INSTANTIATE_TEST_SUITE_P(Files, ReadPaletteSlot,
+                         testing::Values(slot_case{1024, 0, 64},   // first slot of a full file
+                                         slot_case{1024, 15, 64},  // last slot: the file's last 64 bytes
+                                         slot_case{5000, 15, 64},  // bytes after slot 15 are never used
+                                         slot_case{98, 1, 34},     // short: entries 1..8 and blue, green of 9
+                                         slot_case{64, 1, 0},      // slot past the end: starting state
+                                         slot_case{0, 0, 0},       // empty file
+                                         slot_case{0, 15, 0}));
 
 TEST(ReadPaletteSlot, SlotOfAll255LeavesEntry17Zero)
 {

@@ -4,10 +4,10 @@
 file_handle file_holding(std::string_view bytes)
 {
     file_handle file(std::tmpfile());
-    if (file != nullptr) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file.get());
-        std::rewind(file.get());
+    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+        return nullptr;
     }
+    std::rewind(file.get());
     return file;
 }
 

@@ -7,12 +7,12 @@
 #include <string_view>
 
 struct file_closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+    void operator()(std::FILE* file) const { (void)std::fclose(file); }
 };
 using file_handle = std::unique_ptr<std::FILE, file_closer>;
 
 // An anonymous temporary file, open for binary update, holding `bytes` and
-// positioned at its start.
+// positioned at its start; null when it cannot be made.
 file_handle file_holding(std::string_view bytes);
 
 // Everything in `file`, read from its start.
