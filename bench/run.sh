@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Whole-process benchmark: palconv's release build against the floor, a
+# minimal static C program (bench/floor.c) that makes the same system calls
+# and writes the same bytes. Converting one slot of a 1 KiB file, it prints
+#
+#   - instructions (valgrind --tool=callgrind): repeatable on a noisy machine
+#   - peak resident memory (/usr/bin/time), the median of 5 runs
+#   - the wall-time ratio measured side by side (hyperfine), shown only
+#   - the write system calls that reach the output file (strace)
+#   - instructions for a 6 GiB sparse input beside the 1 KiB one
+#
+# and exits 1 when palconv is outside its bounds: at most 1.2 times the
+# floor's instructions and 1.5 times its peak memory, one write of the
+# output, and within 2% of the 1 KiB cost for the 6 GiB input. Then it runs
+# the in-process Google Benchmark of the formatting path, for reading.
+#
+#   bench/run.sh            builds the release and bench presets first
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --workflow --preset release >/dev/null
+cmake --workflow --preset bench >/dev/null
+mkdir -p build/floor
+cc -O2 -static -o build/floor/floor bench/floor.c
+palconv=$PWD/build/release/palconv
+floor=$PWD/build/floor/floor
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp examples/ramps.bin "$work/small.bin"
+truncate -s 6G "$work/big.bin"
+dd if=examples/ramps.bin of="$work/big.bin" bs=64 skip=3 seek=3 count=1 conv=notrunc status=none
+cd "$work"
+
+# Both programs must write the same bytes for the comparison to mean anything.
+"$palconv" small.bin palconv.pal 3 >/dev/null
+"$floor" small.bin floor.pal 3 >/dev/null
+cmp palconv.pal floor.pal
+
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$@" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : //p'
+}
+
+peak_rss_kib() {
+    local runs=() i
+    for i in 1 2 3 4 5; do
+        runs+=("$(/usr/bin/time -f %M "$@" 2>&1 >/dev/null)")
+    done
+    printf '%s\n' "${runs[@]}" | sort -n | sed -n 3p
+}
+
+output_writes() {
+    strace -f -o "$work/strace.out" -e trace=openat,write "$@" >/dev/null
+    local fd
+    fd=$(sed -n 's/^.*openat(.*"out\.pal".* = \([0-9]*\)$/\1/p' "$work/strace.out")
+    grep -c "^[0-9]* *write($fd," "$work/strace.out" || true
+}
+
+# ratio A B: A / B with three decimals
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'
+}
+
+p_instr=$(instructions "$palconv" small.bin out.pal 3)
+f_instr=$(instructions "$floor" small.bin out.pal 3)
+big_instr=$(instructions "$palconv" big.bin out.pal 3)
+p_rss=$(peak_rss_kib "$palconv" small.bin out.pal 3)
+f_rss=$(peak_rss_kib "$floor" small.bin out.pal 3)
+writes=$(output_writes "$palconv" small.bin out.pal 3)
+hyperfine -N --warmup 20 --runs 300 --export-csv "$work/wall.csv" \
+    "$palconv small.bin out.pal 3" "$floor small.bin out.pal 3" >/dev/null 2>&1
+p_wall=$(awk -F, 'NR == 2 { printf "%.3f", $4 * 1000 }' "$work/wall.csv")
+f_wall=$(awk -F, 'NR == 3 { printf "%.3f", $4 * 1000 }' "$work/wall.csv")
+
+instr_ratio=$(ratio "$p_instr" "$f_instr")
+rss_ratio=$(ratio "$p_rss" "$f_rss")
+wall_ratio=$(ratio "$p_wall" "$f_wall")
+big_ratio=$(ratio "$big_instr" "$p_instr")
+
+# within VALUE LOW HIGH: LOW <= VALUE <= HIGH
+within() {
+    awk -v value="$1" -v low="$2" -v high="$3" 'BEGIN { exit !(low <= value && value <= high) }'
+}
+
+status=0
+row() {  # row FIGURE PALCONV FLOOR RATIO BOUND LOW HIGH
+    local verdict=ok
+    [[ $6 = - ]] && verdict=shown
+    [[ $6 = - ]] || within "$4" "$6" "$7" || verdict=OUT
+    printf '%-28s %10s %10s %7s %8s  %s\n' "$1" "$2" "$3" "$4" "$5" "$verdict"
+    [[ $verdict != OUT ]]
+}
+
+printf '%-28s %10s %10s %7s %8s  %s\n' figure palconv floor ratio bound verdict
+row "instructions, 1 KiB input" "$p_instr" "$f_instr" "$instr_ratio" "<= 1.20" 0 1.20 || status=1
+row "peak RSS KiB, 1 KiB input" "$p_rss" "$f_rss" "$rss_ratio" "<= 1.50" 0 1.50 || status=1
+row "wall time ms, median" "$p_wall" "$f_wall" "$wall_ratio" - - - || true
+row "instructions, 6 GiB input" "$big_instr" - "$big_ratio" "1 +- 0.02" 0.98 1.02 || status=1
+row "write calls to the output" "$writes" - "$writes" "= 1" 1 1 || status=1
+echo
+echo "in-process conversion (Google Benchmark):"
+"$OLDPWD/build/bench/bench/convert_benchmark" --benchmark_min_time=0.2 2>/dev/null
+
+if ((status != 0)); then
+    echo "palconv is outside its bounds"
+fi
+exit "$status"
