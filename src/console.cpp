@@ -39,7 +39,6 @@ void print(std::string_view text)
             }
             wide += static_cast<wchar_t>(c);
         }
-        std::fflush(stdout);
         write_console(console, wide);
         return;
     }
@@ -50,7 +49,6 @@ void print_name(const wchar_t* name)
 {
     const int length = static_cast<int>(std::wcslen(name));
     if (const HANDLE console = console_or_null()) {
-        std::fflush(stdout);
         write_console(console, std::wstring(name, static_cast<std::size_t>(length)));
         return;
     }

@@ -278,11 +278,9 @@ case_same_file() {
     else
         fail "cannot make a hard link here"
     fi
-    if ! windows; then
-        ln -s in.bin link.bin
-        expect 1 $'Error opening link.bin: same file as in.bin!\n' in.bin link.bin 3
-        expect 1 $'Error opening in.bin: same file as link.bin!\n' link.bin in.bin 3
-    fi
+    ln -s in.bin link.bin
+    expect 1 $'Error opening link.bin: same file as in.bin!\n' in.bin link.bin 3
+    expect 1 $'Error opening in.bin: same file as link.bin!\n' link.bin in.bin 3
     unchanged in.bin
     # A copy is another file.
     cp in.bin copy.bin
@@ -291,11 +289,12 @@ case_same_file() {
 }
 
 case_seek_errors() {
-    windows && skip "FIFOs and /dev/stdin are POSIX; the Windows build has no such names"
     mkfifo fifo
     # The warning comes first: the slot number is read before the seek.
     expect 1 $'Offset too large - adjusting offset to 15\nError seeking to specified offset!' fifo out.pal 99
     [[ -f out.pal && ! -s out.pal ]] || fail "after a seek error the output must exist and be empty"
+    # A pipe by name is POSIX's /dev/stdin; Windows has no name for one.
+    windows && return
     run /dev/stdin out2.pal 99 < <(head -c 1024 /dev/zero)
     [[ $status = 1 ]] || fail "a pipe as input: exit status $status, expected 1"
     cmp -s "$work/stdout" <(printf 'Offset too large - adjusting offset to 15\nError seeking to specified offset!') ||
@@ -304,16 +303,15 @@ case_seek_errors() {
 }
 
 case_read_error() {
-    windows && skip "/proc is Linux's; the Windows build has no such file"
     # /proc/self/mem opens for update and positions anywhere, but reading the
-    # unmapped page at address 0 fails with EIO.
+    # unmapped page at address 0 fails with EIO. (Under Wine the Windows build
+    # reaches it too, through the drive that maps the Unix root.)
     [[ -r /proc/self/mem ]] || skip "no /proc/self/mem here"
     expect 1 $'Error reading /proc/self/mem!\n' /proc/self/mem out.pal 3
     [[ -f out.pal && ! -s out.pal ]] || fail "after a read error the output must exist and be empty"
 }
 
 case_write_error() {
-    windows && skip "/dev/full is Linux's; the Windows build has no such device"
     [[ -c /dev/full ]] || skip "no /dev/full here"
     make_palette_file in.bin 1024
     keep in.bin
@@ -322,7 +320,6 @@ case_write_error() {
 }
 
 case_full_file_system() {
-    windows && skip "mounting a small file system needs Linux"
     [[ $(id -u) = 0 ]] || skip "mounting a small file system needs root"
     mkdir small
     mount -t tmpfs -o size=4k tmpfs small 2>/dev/null || skip "this machine does not allow mounting a tmpfs"
