@@ -278,6 +278,11 @@ case_same_file() {
     else
         fail "cannot make a hard link here"
     fi
+    if windows; then
+        # Windows spellings: backslashes, and names that differ only in case.
+        expect 1 $'Error opening .\\sub\\..\\in.bin: same file as in.bin!\n' in.bin '.\sub\..\in.bin' 3
+        expect 1 $'Error opening IN.BIN: same file as in.bin!\n' in.bin IN.BIN 3
+    fi
     ln -s in.bin link.bin
     expect 1 $'Error opening link.bin: same file as in.bin!\n' in.bin link.bin 3
     expect 1 $'Error opening in.bin: same file as link.bin!\n' link.bin in.bin 3
