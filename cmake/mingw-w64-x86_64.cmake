@@ -15,4 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(PALCONV_WINEPREFIX "${CMAKE_BINARY_DIR}/wine" CACHE PATH "Wine prefix that the tests run in")
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEPREFIX=${PALCONV_WINEPREFIX} wine)
+# No Mono or Gecko: a console program needs neither, and Wine would offer to
+# install them when it makes the prefix.
+set(PALCONV_WINE_ENV WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= WINEPREFIX=${PALCONV_WINEPREFIX})
+set(CMAKE_CROSSCOMPILING_EMULATOR env ${PALCONV_WINE_ENV} wine)
