@@ -17,7 +17,7 @@ tool=("$@")
 [[ ${tool[-1]} = /* ]] || tool[-1]=$PWD/${tool[-1]}
 
 work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+trap 'umount "$work/small" 2>/dev/null; chmod -R u+w "$work"; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 failures=0
 
