@@ -298,13 +298,16 @@ case_seek_errors() {
     # The warning comes first: the slot number is read before the seek.
     expect 1 $'Offset too large - adjusting offset to 15\nError seeking to specified offset!' fifo out.pal 99
     [[ -f out.pal && ! -s out.pal ]] || fail "after a seek error the output must exist and be empty"
-    # A pipe by name is POSIX's /dev/stdin; Windows has no name for one.
-    windows && return
+    # A pipe by name: /dev/stdin (the Windows build reaches it under Wine too).
     run /dev/stdin out2.pal 99 < <(head -c 1024 /dev/zero)
     [[ $status = 1 ]] || fail "a pipe as input: exit status $status, expected 1"
-    cmp -s "$work/stdout" <(printf 'Offset too large - adjusting offset to 15\nError seeking to specified offset!') ||
+    cmp -s "$work/stdout" <(console $'Offset too large - adjusting offset to 15\nError seeking to specified offset!') ||
         fail "a pipe as input printed $(od -c "$work/stdout" | head -5)"
     [[ -f out2.pal && ! -s out2.pal ]] || fail "after a seek error the output must exist and be empty"
+    if windows; then
+        # A device is no file to position in either.
+        expect 1 'Error seeking to specified offset!' NUL out3.pal 3
+    fi
 }
 
 case_read_error() {

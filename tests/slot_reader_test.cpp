@@ -8,10 +8,6 @@
 #include <cstring>
 #include <string>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 namespace {
 
 using buffer_bytes = std::array<unsigned char, sizeof(color_buffer)>;
@@ -88,28 +84,24 @@ TEST(ReadPaletteSlot, SlotOfAll255LeavesEntry17Zero)
     EXPECT_TRUE(last.blue == 0 && last.green == 0 && last.red == 0 && last.spare == 0);
 }
 
-#ifdef _WIN32
-
 TEST(ReadPaletteSlot, PipeCannotBePositioned)
 {
-    GTEST_SKIP() << "POSIX pipes and directories: the Windows build checks these end to end";
-}
-
-#else
-
-TEST(ReadPaletteSlot, PipeCannotBePositioned)
-{
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    ASSERT_EQ(write(ends[1], "palette bytes", 13), 13);
-    close(ends[1]);
-    const file_handle input(fdopen(ends[0], "rb"));
+    const file_handle input = pipe_holding("palette bytes");
     ASSERT_NE(input, nullptr);
     color_buffer buffer = starting_color_buffer();
 
     EXPECT_EQ(read_palette_slot(input.get(), 0, buffer), slot_read_result::seek_failed);
     EXPECT_EQ(bytes_of(buffer), bytes_of(starting_color_buffer())) << "nothing may be read";
 }
+
+#ifdef _WIN32
+
+TEST(ReadPaletteSlot, ReadErrorIsReported)
+{
+    GTEST_SKIP() << "no Windows file fails to read once opened; the end-to-end cases cover it under Wine";
+}
+
+#else
 
 TEST(ReadPaletteSlot, ReadErrorIsReported)
 {

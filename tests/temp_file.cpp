@@ -1,5 +1,12 @@
-// Temporary files holding given bytes, for the in-process tests.
+// Temporary files and pipes holding given bytes, for the in-process tests.
 #include "temp_file.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 file_handle file_holding(std::string_view bytes)
 {
@@ -8,6 +15,28 @@ file_handle file_holding(std::string_view bytes)
         return nullptr;
     }
     std::rewind(file.get());
+    return file;
+}
+
+file_handle pipe_holding(std::string_view bytes)
+{
+    int ends[2];
+#ifdef _WIN32
+    if (_pipe(ends, 4096, _O_BINARY) != 0) {
+        return nullptr;
+    }
+    const bool filled =
+        _write(ends[1], bytes.data(), static_cast<unsigned>(bytes.size())) == static_cast<int>(bytes.size());
+    _close(ends[1]);
+    file_handle file(filled ? _fdopen(ends[0], "rb") : nullptr);
+#else
+    if (pipe(ends) != 0) {
+        return nullptr;
+    }
+    const bool filled = write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    close(ends[1]);
+    file_handle file(filled ? fdopen(ends[0], "rb") : nullptr);
+#endif
     return file;
 }
 

@@ -1,4 +1,4 @@
-// Temporary files holding given bytes, for the in-process tests.
+// Temporary files and pipes holding given bytes, for the in-process tests.
 #pragma once
 
 #include <cstdio>
@@ -14,6 +14,10 @@ using file_handle = std::unique_ptr<std::FILE, file_closer>;
 // An anonymous temporary file, open for binary update, holding `bytes` and
 // positioned at its start; null when it cannot be made.
 file_handle file_holding(std::string_view bytes);
+
+// The reading end of a pipe that holds `bytes`, its writing end closed;
+// null when it cannot be made.
+file_handle pipe_holding(std::string_view bytes);
 
 // Everything in `file`, read from its start.
 std::string contents_of(std::FILE* file);
