@@ -369,15 +369,27 @@ case_sparse_input() {
 case_concurrent_runs() {
     make_palette_file in.bin 1024
     keep in.bin
-    local i
+    local i status
     local -a pids
     for ((i = 0; i < 120; i++)); do
-        "${tool[@]}" in.bin "out$i.pal" $((i % 16)) >"stdout$i" 2>&1 &
+        "${tool[@]}" in.bin "out$i.pal" $((i % 16)) >"stdout$i" 2>"stderr$i" &
         pids[i]=$!
     done
     for ((i = 0; i < 120; i++)); do
-        wait "${pids[i]}" || fail "run $i ended with status $?"
+        status=0
+        wait "${pids[i]}" || status=$?
+        # palconv prints a message on every path, so a run that failed
+        # without a word never reached it: Wine, seen here about once in a
+        # few thousand starts under this load, failed to start the program.
+        # That run is made again, alone, and must then pass every check.
+        if windows && ((status != 0)) && [[ ! -s stdout$i ]]; then
+            echo "note: Wine did not start run $i (status $status): $(head -c 300 "stderr$i"); running it again"
+            status=0
+            "${tool[@]}" in.bin "out$i.pal" $((i % 16)) >"stdout$i" 2>"stderr$i" || status=$?
+        fi
+        ((status == 0)) || fail "run $i ended with status $status"
         cmp -s "stdout$i" <(console $'Done!\n') || fail "run $i printed $(head -c 200 "stdout$i")"
+        [[ ! -s stderr$i ]] || fail "run $i wrote to standard error: $(head -c 300 "stderr$i")"
         expect_palette "out$i.pal" in.bin $((i % 16))
     done
     unchanged in.bin
