@@ -28,16 +28,22 @@ file_handle pipe_holding(std::string_view bytes)
     const bool filled =
         _write(ends[1], bytes.data(), static_cast<unsigned>(bytes.size())) == static_cast<int>(bytes.size());
     _close(ends[1]);
-    file_handle file(filled ? _fdopen(ends[0], "rb") : nullptr);
+    std::FILE* const file = filled ? _fdopen(ends[0], "rb") : nullptr;
+    if (file == nullptr) {
+        _close(ends[0]);
+    }
 #else
     if (pipe(ends) != 0) {
         return nullptr;
     }
     const bool filled = write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     close(ends[1]);
-    file_handle file(filled ? fdopen(ends[0], "rb") : nullptr);
+    std::FILE* const file = filled ? fdopen(ends[0], "rb") : nullptr;
+    if (file == nullptr) {
+        close(ends[0]);
+    }
 #endif
-    return file;
+    return file_handle(file);
 }
 
 std::string contents_of(std::FILE* file)
