@@ -1,4 +1,4 @@
-// Writing a color buffer as a JASC-PAL palette file.
+// Formatting a color buffer as the text of a JASC-PAL palette file.
 //
 // The file is ASCII text of 259 lines, every line ending in CR LF (the last
 // one too), with no byte-order mark and nothing after the last line end:
@@ -16,7 +16,6 @@
 #include "palette.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <span>
 
 // The longest text the writer makes: the header, 17 lines "255 255 255",
@@ -25,8 +24,3 @@ inline constexpr std::size_t JASC_PAL_MAX_BYTES = 21 + (BUFFER_ENTRIES * 13) + (
 
 // Formats the whole file into `text` and returns how many bytes it holds.
 std::size_t format_jasc_pal(const color_buffer& buffer, std::span<char, JASC_PAL_MAX_BYTES> text);
-
-// Writes the whole file to `output` in one write and flushes it. Returns
-// false when any byte could not be handed to the file. `output` must be open
-// in binary mode: the text carries its own CR LF line ends.
-bool write_jasc_pal(std::FILE* output, const color_buffer& buffer);

@@ -3,7 +3,7 @@
 // opens both files, and turns every outcome into a message on standard output
 // and an exit status (0 after a conversion or the usage text, 1 after an error).
 #include "console.h"
-#include "jasc_pal_writer.h"
+#include "jasc_pal_output.h"
 #include "native_text.h"
 #include "offset_reader.h"
 #include "palette.h"

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -13,14 +16,60 @@ struct offset_case {
     offset_warning warning;
 };
 
+// The text with every byte outside printable ASCII as an octal escape.
+std::string escaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && c != '\\' && c != '"') {
+            out += c;
+        } else {
+            char escape[5];
+            (void)std::snprintf(escape, sizeof escape, "\\%03o", byte);
+            out += escape;
+        }
+    }
+    return out;
+}
+
+void PrintTo(const offset_case& c, std::ostream* out)
+{
+    *out << '"' << escaped(c.text) << "\" reads as " << c.offset;
+}
+
+// A test name from the case's position and its text, letters and digits kept.
+std::string case_name(const testing::TestParamInfo<offset_case>& info)
+{
+    std::string name = "case";
+    name += std::to_string(info.index);
+    name += '_';
+    for (const char c : info.param.text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            name += c;
+        } else if (c == '+') {
+            name += "plus";
+        } else if (c == '-') {
+            name += "minus";
+        } else if (c == ' ') {
+            name += "space";
+        } else {
+            name += 'x';
+            name += std::to_string(byte);
+        }
+    }
+    return name;
+}
+
 class ReadOffset : public testing::TestWithParam<offset_case> {};
 
 TEST_P(ReadOffset, ReadsAndClamps)
 {
     const offset_case& c = GetParam();
     const offset_reading reading = read_offset(c.text);
-    EXPECT_EQ(reading.offset, c.offset) << "text \"" << c.text << '"';
-    EXPECT_EQ(reading.warning, c.warning) << "text \"" << c.text << '"';
+    EXPECT_EQ(reading.offset, c.offset);
+    EXPECT_EQ(reading.warning, c.warning);
 }
 
 using enum offset_warning;
@@ -74,7 +123,7 @@ const offset_case offset_cases[] = {
     {"-18446744073709551615", 0, too_small},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, ReadOffset, testing::ValuesIn(offset_cases));
+INSTANTIATE_TEST_SUITE_P(Texts, ReadOffset, testing::ValuesIn(offset_cases), case_name);
 
 TEST(OffsetWarningMessage, IsTheConsoleText)
 {

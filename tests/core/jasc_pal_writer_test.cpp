@@ -1,6 +1,5 @@
-// The JASC-PAL writer: the exact bytes of the text and its one write.
+// The JASC-PAL writer: the exact bytes of the text.
 #include "jasc_pal_writer.h"
-#include "temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -62,27 +61,6 @@ TEST(FormatJascPal, LongestTextFitsExactly)
         e = {255, 255, 255, 255};
     }
     EXPECT_EQ(formatted(buffer).size(), JASC_PAL_MAX_BYTES);
-}
-
-TEST(WriteJascPal, WritesTheFormattedText)
-{
-    const file_handle output(std::tmpfile());
-    ASSERT_NE(output, nullptr);
-    color_buffer buffer = starting_color_buffer();
-    buffer.entries[4] = {10, 20, 30, 40};
-
-    ASSERT_TRUE(write_jasc_pal(output.get(), buffer));
-
-    EXPECT_EQ(contents_of(output.get()), formatted(buffer));
-}
-
-TEST(WriteJascPal, ReportsAFailedWrite)
-{
-    const file_handle output(std::fopen("/dev/full", "wb"));
-    if (output == nullptr) {
-        GTEST_SKIP() << "no /dev/full on this system";
-    }
-    EXPECT_FALSE(write_jasc_pal(output.get(), starting_color_buffer()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -36,6 +37,20 @@ struct slot_case {
     std::size_t bytes_read;  // how many of the slot's bytes the file holds
 };
 
+void PrintTo(const slot_case& c, std::ostream* out)
+{
+    *out << c.file_size << "-byte file, slot " << c.offset;
+}
+
+std::string case_name(const testing::TestParamInfo<slot_case>& info)
+{
+    std::string name = "size";
+    name += std::to_string(info.param.file_size);
+    name += "_slot";
+    name += std::to_string(info.param.offset);
+    return name;
+}
+
 class ReadPaletteSlot : public testing::TestWithParam<slot_case> {};
 
 TEST_P(ReadPaletteSlot, FillsWhatTheFileHolds)
@@ -64,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadPaletteSlot,
                                          slot_case{98, 1, 34},     // short: entries 1..8 and blue, green of 9
                                          slot_case{64, 1, 0},      // slot past the end: starting state
                                          slot_case{0, 0, 0},       // empty file
-                                         slot_case{0, 15, 0}));
+                                         slot_case{0, 15, 0}),
+                         case_name);
 
 TEST(ReadPaletteSlot, SlotOfAll255LeavesEntry17Zero)
 {

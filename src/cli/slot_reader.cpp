@@ -1,5 +1,10 @@
-// Reading one palette slot out of a custom-palette file (format in slot_reader.h).
+// Reading one palette slot out of the open custom-palette file.
 #include "slot_reader.h"
+
+#include "palette_slot.h"
+
+#include <array>
+#include <cstdint>
 
 #ifdef _WIN32
 #include <io.h>
@@ -24,13 +29,15 @@ bool positionable([[maybe_unused]] std::FILE* input)
 
 slot_read_result read_palette_slot(std::FILE* input, int offset, color_buffer& buffer)
 {
-    const long position = static_cast<long>(offset) * static_cast<long>(SLOT_BYTES);
+    const auto position = static_cast<long>(slot_start(offset));
     if (!positionable(input) || std::fseek(input, position, SEEK_SET) != 0) {
         return slot_read_result::seek_failed;
     }
-    const std::size_t got = std::fread(buffer.entries.data(), 1, SLOT_BYTES, input);
-    if (got < SLOT_BYTES && std::ferror(input) != 0) {
+    std::array<std::uint8_t, SLOT_BYTES> bytes{};
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), input);
+    if (got < bytes.size() && std::ferror(input) != 0) {
         return slot_read_result::read_failed;
     }
+    buffer = fill_color_buffer(std::span(bytes).first(got));
     return slot_read_result::ok;
 }

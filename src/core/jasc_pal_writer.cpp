@@ -1,7 +1,6 @@
-// Writing a color buffer as a JASC-PAL palette file (format in jasc_pal_writer.h).
+// Formatting a color buffer as JASC-PAL text (format in jasc_pal_writer.h).
 #include "jasc_pal_writer.h"
 
-#include <array>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -52,12 +51,4 @@ std::size_t format_jasc_pal(const color_buffer& buffer, std::span<char, JASC_PAL
         out = append(out, ZERO_LINE);
     }
     return static_cast<std::size_t>(out - start);
-}
-
-bool write_jasc_pal(std::FILE* output, const color_buffer& buffer)
-{
-    std::array<char, JASC_PAL_MAX_BYTES> text;
-    const std::size_t size = format_jasc_pal(buffer, text);
-    const bool written = std::fwrite(text.data(), 1, size, output) == size;
-    return std::fflush(output) == 0 && written;
 }

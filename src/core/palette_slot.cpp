@@ -1,0 +1,23 @@
+// Palette slots of a custom-palette file (format in palette_slot.h).
+#include "palette_slot.h"
+
+#include <algorithm>
+#include <cstring>
+
+color_buffer fill_color_buffer(std::span<const std::uint8_t> slot_bytes)
+{
+    color_buffer buffer = starting_color_buffer();
+    if (!slot_bytes.empty()) {
+        std::memcpy(buffer.entries.data(), slot_bytes.data(), std::min(slot_bytes.size(), SLOT_BYTES));
+    }
+    return buffer;
+}
+
+std::span<const std::uint8_t> slot_bytes_of(std::span<const std::uint8_t> file, int offset)
+{
+    const std::size_t start = slot_start(offset);
+    if (start >= file.size()) {
+        return {};
+    }
+    return file.subspan(start, std::min(file.size() - start, SLOT_BYTES));
+}
