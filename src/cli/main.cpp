@@ -3,11 +3,13 @@
 // opens both files, and turns every outcome into a message on standard output
 // and an exit status (0 after a conversion or the usage text, 1 after an error).
 #include "console.h"
+#include "file_identity.h"
 #include "jasc_pal_output.h"
 #include "native_text.h"
 #include "offset_reader.h"
 #include "palette.h"
 #include "platform_file.h"
+#include "process_setup.h"
 #include "slot_reader.h"
 
 #include <cstdio>
@@ -49,19 +51,38 @@ int run(int argc, native_char** argv)
     }
     const native_char* const inputfile = argv[1];
     const native_char* const outputfile = argv[2];
+    if (!prepare_process()) {
+        fail();
+    }
 
     std::FILE* const input = open_input(inputfile);
     if (input == nullptr) {
         fail_naming("Error opening ", inputfile, "!\n");
     }
-    // Opening the output empties it: refuse before the input can be lost.
-    if (is_same_file(input, outputfile)) {
+    const file_identity input_id = identify(input);
+    const file_identity stdout_id = identify_standard_output();
+    // Any message would be written into the input: end without one.
+    if (same_regular_file(input_id, stdout_id)) {
+        fail();
+    }
+
+    // The output is opened as it is and emptied only once it is known to be
+    // neither the input nor standard output, and no other run is writing it.
+    std::FILE* const output = open_output(outputfile);
+    if (output == nullptr) {
+        fail_naming("Error opening ", outputfile, "!\n");
+    }
+    const file_identity output_id = identify(output);
+    if (same_regular_file(input_id, output_id)) {
         print("Error opening ");
         print_name(outputfile);
         fail_naming(": same file as ", inputfile, "!\n");
     }
-    std::FILE* const output = open_output(outputfile);
-    if (output == nullptr) {
+    if (same_file_or_pipe(output_id, stdout_id)) {
+        fail_naming("Error opening ", outputfile, ": same file as standard output!\n");
+    }
+    lock_output(output);
+    if (!empty_output(output)) {
         fail_naming("Error opening ", outputfile, "!\n");
     }
 
@@ -81,6 +102,10 @@ int run(int argc, native_char** argv)
     }
 
     const bool written = write_jasc_pal(output, buffer);
+    if (!written) {
+        // No partial palette is left behind: what was written goes.
+        (void)empty_output(output);
+    }
     (void)std::fclose(input);  // only read: no byte of the user's depends on this close
     const bool closed = std::fclose(output) == 0;
     if (!written || !closed) {

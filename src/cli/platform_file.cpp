@@ -1,12 +1,17 @@
-// Opening the tool's two files by name and telling whether two names are one
-// file, on POSIX systems and on Windows.
+// Opening the tool's two files by name, and emptying and locking the output,
+// on POSIX systems and on Windows.
 #include "platform_file.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -26,10 +31,9 @@ std::FILE* unbuffered(std::FILE* file)
 
 namespace {
 
-bool identify(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info)
+HANDLE handle_of(std::FILE* file)
 {
-    return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) != 0 &&
-           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
 }
 
 }  // namespace
@@ -41,29 +45,51 @@ std::FILE* open_input(const wchar_t* path)
 
 std::FILE* open_output(const wchar_t* path)
 {
-    return unbuffered(_wfopen(path, L"wb"));
+    // The sharing of _wfopen: others may read and write the file meanwhile.
+    const HANDLE handle = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* const file = _fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        _close(descriptor);
+        return nullptr;
+    }
+    (void)_setmode(descriptor, _O_BINARY);
+    return unbuffered(file);
 }
 
-bool is_same_file(std::FILE* input, const wchar_t* path)
+void lock_output(std::FILE* /*output*/) {}
+
+bool empty_output(std::FILE* output)
 {
-    BY_HANDLE_FILE_INFORMATION in{};
-    const auto input_handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(input)));
-    if (!identify(input_handle, in)) {
-        return false;
+    const HANDLE handle = handle_of(output);
+    LARGE_INTEGER size{};
+    // An empty file is left as it is: nothing to write, even to a full disk.
+    if (GetFileType(handle) != FILE_TYPE_DISK || (GetFileSizeEx(handle, &size) != 0 && size.QuadPart == 0)) {
+        return true;
     }
-    const HANDLE output_handle = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (output_handle == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    BY_HANDLE_FILE_INFORMATION out{};
-    const bool same = identify(output_handle, out) && in.dwVolumeSerialNumber == out.dwVolumeSerialNumber &&
-                      in.nFileIndexHigh == out.nFileIndexHigh && in.nFileIndexLow == out.nFileIndexLow;
-    CloseHandle(output_handle);
-    return same;
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) != 0 && SetEndOfFile(handle) != 0;
 }
 
 #else
+
+namespace {
+
+bool is_regular(int descriptor)
+{
+    struct stat status {};
+    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace
 
 std::FILE* open_input(const char* path)
 {
@@ -72,15 +98,35 @@ std::FILE* open_input(const char* path)
 
 std::FILE* open_output(const char* path)
 {
-    return unbuffered(std::fopen(path, "wb"));
+    // What fopen(path, "wb") opens, less the truncation.
+    const int descriptor = open(path, O_WRONLY | O_CREAT | O_NOCTTY, 0666);
+    if (descriptor == -1) {
+        return nullptr;
+    }
+    std::FILE* const file = fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        (void)close(descriptor);
+        return nullptr;
+    }
+    return unbuffered(file);
 }
 
-bool is_same_file(std::FILE* input, const char* path)
+void lock_output(std::FILE* output)
 {
-    struct stat in {};
-    struct stat out {};
-    return fstat(fileno(input), &in) == 0 && S_ISREG(in.st_mode) && stat(path, &out) == 0 &&
-           S_ISREG(out.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+    const int descriptor = fileno(output);
+    if (!is_regular(descriptor)) {
+        return;
+    }
+    // Without locks (ENOLCK, EOPNOTSUPP on some network file systems) the run
+    // goes on as palconv runs did before there was a lock.
+    while (flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+bool empty_output(std::FILE* output)
+{
+    const int descriptor = fileno(output);
+    return !is_regular(descriptor) || ftruncate(descriptor, 0) == 0;
 }
 
 #endif

@@ -335,6 +335,7 @@ case_full_file_system() {
     keep in.bin
     head -c 4096 /dev/zero >small/filler 2>/dev/null
     expect 1 $'Error writing small/out.pal!\n' in.bin small/out.pal 3
+    [[ -f small/out.pal && ! -s small/out.pal ]] || fail "after a write error the output must be left empty"
     umount small
     unchanged in.bin
 }
@@ -392,6 +393,221 @@ case_concurrent_runs() {
         [[ ! -s stderr$i ]] || fail "run $i wrote to standard error: $(head -c 300 "stderr$i")"
         expect_palette "out$i.pal" in.bin $((i % 16))
     done
+    unchanged in.bin
+}
+
+# with_closed WHICH COMMAND...: runs COMMAND with the descriptors WHICH
+# (none, or some of 0, 1 and 2, such as 02) closed.
+with_closed() {
+    local which=$1
+    shift
+    case $which in
+        none) "$@" ;;
+        0) "$@" <&- ;;
+        1) "$@" >&- ;;
+        2) "$@" 2>&- ;;
+        01) "$@" <&- >&- ;;
+        02) "$@" <&- 2>&- ;;
+        12) "$@" >&- 2>&- ;;
+        012) "$@" <&- >&- 2>&- ;;
+    esac
+}
+
+# make_scenario NAME: fills the current folder for one scenario and sets
+# $args to its command line. The input's modification time is set in the
+# past, so that any write to it shows.
+make_scenario() {
+    make_palette_file in.bin 1024
+    touch -d '2001-02-03 04:05:06' in.bin
+    case $1 in
+        success) args=(in.bin out.pal 3) ;;
+        warning) args=(in.bin out.pal 99) ;;
+        missing_folder) args=(in.bin no/such/folder/out.pal 3) ;;
+        same_file) args=(in.bin in.bin 3) ;;
+        hard_link) ln in.bin hard.bin && args=(in.bin hard.bin 3) ;;
+        missing_input) args=(missing.bin out.pal 3) ;;
+        usage) args=(in.bin out.pal) ;;
+        write_error) args=(in.bin /dev/full 3) ;;
+    esac
+}
+
+# folder_state: every file of the current folder with its bytes' checksum,
+# and the input's size and modification time.
+folder_state() {
+    local file
+    for file in *; do
+        [[ -e $file ]] && printf '%s %s\n' "$file" "$(cksum <"$file")"
+    done
+    stat -c 'input: %s %y' in.bin
+}
+
+case_closed_descriptors() {
+    # Whatever descriptors the tool is started without, its status and the
+    # files it leaves are those of the same run with all three open, and no
+    # message lands in a file it opened.
+    local scenario which want_status want_state
+    for scenario in success warning missing_folder same_file hard_link missing_input usage write_error; do
+        mkdir "$scenario.open"
+        (cd "$scenario.open" && make_scenario "$scenario" && "${tool[@]}" "${args[@]}" >../stdout.open 2>&1)
+        want_status=$?
+        want_state=$(cd "$scenario.open" && folder_state)
+        [[ $want_state = *'input: 1024 2001-02-03 04:05:06'* ]] || fail "$scenario: the input was changed"
+        for which in 0 1 2 01 02 12 012; do
+            if windows && [[ $which = 01 || $which = 012 ]]; then
+                # Wine itself fails before the program starts ("Protocol
+                # error: partial recvmsg") and ends with status 0.
+                echo "note: $scenario with descriptors $which closed is not run: Wine cannot start a program so"
+                continue
+            fi
+            mkdir "$scenario.$which"
+            (cd "$scenario.$which" && make_scenario "$scenario" && with_closed "$which" "${tool[@]}" "${args[@]}")
+            status=$?
+            [[ $status = "$want_status" ]] ||
+                fail "$scenario with descriptors $which closed: exit status $status, expected $want_status"
+            [[ $(cd "$scenario.$which" && folder_state) = "$want_state" ]] ||
+                fail "$scenario with descriptors $which closed left $(cd "$scenario.$which" && folder_state), expected $want_state"
+        done
+    done
+}
+
+case_stdout_is_input() {
+    # Standard output aimed at the input: any message would change it, so
+    # the run ends with status 1 before anything is written or created.
+    make_palette_file in.bin 1024
+    ln in.bin hard.bin
+    touch -d '2001-02-03 04:05:06' in.bin
+    keep in.bin
+    local before
+    before=$(stat -c '%s %y' in.bin)
+    "${tool[@]}" in.bin out.pal 3 1<>in.bin
+    status=$?
+    [[ $status = 1 ]] || fail "standard output opened on the input: exit status $status, expected 1"
+    "${tool[@]}" in.bin out.pal 99 >>in.bin
+    status=$?
+    [[ $status = 1 ]] || fail "standard output appending to the input: exit status $status, expected 1"
+    "${tool[@]}" in.bin out.pal 3 1<>hard.bin
+    status=$?
+    [[ $status = 1 ]] || fail "standard output on a hard link of the input: exit status $status, expected 1"
+    "${tool[@]}" in.bin in.bin 3 1<>in.bin
+    status=$?
+    [[ $status = 1 ]] || fail "standard output on the input, which is also the output: exit status $status, expected 1"
+    unchanged in.bin
+    [[ $(stat -c '%s %y' in.bin) = "$before" ]] || fail "the input's modification time changed"
+    [[ ! -e out.pal ]] || fail "the output was created"
+}
+
+case_stdout_is_output() {
+    make_palette_file in.bin 1024
+    keep in.bin
+    local refusal=$'Error opening /dev/stdout: same file as standard output!\n'
+    if windows; then
+        # Wine opens files in its server process, where /dev/stdout is the
+        # server's standard output, not the program's.
+        echo "note: Windows has no /dev/stdout; the cases through it run on POSIX systems"
+    else
+        # Standard output redirected to a file that is also the output.
+        "${tool[@]}" in.bin /dev/stdout 3 >out.pal 2>"$work/stderr"
+        status=$?
+        [[ $status = 1 ]] || fail "/dev/stdout into a file: exit status $status, expected 1"
+        cmp -s out.pal <(console "$refusal") || fail "/dev/stdout into a file left $(od -c out.pal | head -5)"
+        # Through a pipe: the palette must not be followed by a message.
+        "${tool[@]}" in.bin /dev/stdout 3 | cat >piped
+        status=${PIPESTATUS[0]}
+        [[ $status = 1 ]] || fail "/dev/stdout into a pipe: exit status $status, expected 1"
+        cmp -s piped <(console "$refusal") || fail "/dev/stdout into a pipe gave $(od -c piped | head -5)"
+        # Devices are not compared: the null device stays usable for both.
+        "${tool[@]}" in.bin /dev/null 3 >/dev/null
+        status=$?
+        [[ $status = 0 ]] || fail "/dev/null as output and standard output: exit status $status, expected 0"
+    fi
+    # An existing palette, appended to: refused before it is emptied.
+    expect 0 $'Done!\n' in.bin old.pal 5
+    cp old.pal old.kept
+    "${tool[@]}" in.bin old.pal 3 >>old.pal
+    status=$?
+    [[ $status = 1 ]] || fail "standard output appending to the output: exit status $status, expected 1"
+    cmp -s old.pal <(cat old.kept; console $'Error opening old.pal: same file as standard output!\n') ||
+        fail "standard output appending to the output left $(tail -c 100 old.pal | od -c | head -5)"
+    unchanged in.bin
+}
+
+case_same_file_race() {
+    # A symbolic link swapped between the input and another file while runs
+    # write through it: each run refuses or converts, and the input is
+    # never emptied. Bounded to a few seconds.
+    make_palette_file in.bin 1024
+    keep in.bin
+    printf 'other' >other.pal
+    ln -s in.bin link.pal
+    command -v python3 >/dev/null || skip "no python3 to swap the link fast enough to race a run"
+    python3 -c '
+import os
+while True:
+    for target in ("in.bin", "other.pal"):
+        os.symlink(target, "next.link")
+        os.replace("next.link", "link.pal")
+' &
+    local swapper=$! refused=0 converted=0 end=$((SECONDS + 4))
+    while ((SECONDS < end)); do
+        run in.bin link.pal 3
+        if [[ $status = 0 ]] && cmp -s "$work/stdout" <(console $'Done!\n'); then
+            converted=$((converted + 1))
+        elif [[ $status = 1 ]] && cmp -s "$work/stdout" <(console $'Error opening link.pal: same file as in.bin!\n'); then
+            refused=$((refused + 1))
+        else
+            fail "a run ended with status $status and printed $(head -c 200 "$work/stdout")"
+            break
+        fi
+        cmp -s in.bin "$work/kept.in.bin" || break
+    done
+    kill "$swapper"
+    wait "$swapper" 2>/dev/null
+    unchanged in.bin
+    echo "runs: $converted converted, $refused refused"
+    ((converted > 0 && refused > 0)) || fail "the swaps never raced the runs both ways: $converted converted, $refused refused"
+}
+
+case_concurrent_output() {
+    windows && skip "the Windows build does not lock its output: Windows keeps the sharing of the plain open"
+    # Runs writing different slots to one output at the same moment: the
+    # output is always one whole palette, never two spliced. Slot 0 (every
+    # byte 255) gives long color lines and slot 1 (every byte 0) short ones.
+    head -c 64 /dev/zero | tr '\0' '\377' >in.bin
+    head -c 64 /dev/zero >>in.bin
+    keep in.bin
+    expected_palette in.bin 0 >slot0.pal
+    expected_palette in.bin 1 >slot1.pal
+    local pairs=0 end=$((SECONDS + 4)) a b
+    while ((SECONDS < end)); do
+        "${tool[@]}" in.bin out.pal 0 >stdout.a 2>&1 &
+        a=$!
+        "${tool[@]}" in.bin out.pal 1 >stdout.b 2>&1 &
+        b=$!
+        wait "$a" || fail "a run of slot 0 failed: $(head -c 200 stdout.a)"
+        wait "$b" || fail "a run of slot 1 failed: $(head -c 200 stdout.b)"
+        if ! cmp -s out.pal slot0.pal && ! cmp -s out.pal slot1.pal; then
+            fail "after $pairs pairs of runs the output is no whole palette: $(wc -c <out.pal) bytes"
+            break
+        fi
+        pairs=$((pairs + 1))
+    done
+    echo "pairs of runs: $pairs"
+    unchanged in.bin
+}
+
+case_file_size_limit() {
+    windows && skip "file-size limits (ulimit -f, SIGXFSZ) are a POSIX matter"
+    make_palette_file in.bin 1024
+    keep in.bin
+    # A limit of 1 KiB: the palette's 1.8 KiB cannot be written.
+    (
+        ulimit -f 1
+        exec "${tool[@]}" in.bin out.pal 3 >"$work/stdout" 2>"$work/stderr"
+    )
+    status=$?
+    [[ $status = 1 ]] || fail "under a file-size limit: exit status $status, expected 1"
+    cmp -s "$work/stdout" <(console $'Error writing out.pal!\n') || fail "under a file-size limit it printed $(od -c "$work/stdout" | head -5)"
+    [[ -f out.pal && ! -s out.pal ]] || fail "under a file-size limit the output must be left empty, it holds $(wc -c <out.pal) bytes"
     unchanged in.bin
 }
 
