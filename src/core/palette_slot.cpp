@@ -13,6 +13,15 @@ color_buffer fill_color_buffer(std::span<const std::uint8_t> slot_bytes)
     return buffer;
 }
 
+slot_extent slot_extent_of(std::uint64_t file_size, int offset)
+{
+    const std::uint64_t start = slot_start(offset);
+    if (file_size <= start) {
+        return slot_extent::none;
+    }
+    return file_size - start >= SLOT_BYTES ? slot_extent::whole : slot_extent::partial;
+}
+
 std::span<const std::uint8_t> slot_bytes_of(std::span<const std::uint8_t> file, int offset)
 {
     const std::size_t start = slot_start(offset);

@@ -102,4 +102,16 @@ TEST(FillColorBuffer, NeverFillsEntry17)
     EXPECT_TRUE(last.blue == 0 && last.green == 0 && last.red == 0 && last.spare == 0);
 }
 
+TEST(SlotExtentOf, TellsHowMuchOfTheSlotTheFileHolds)
+{
+    EXPECT_EQ(slot_extent_of(0, 0), slot_extent::none);
+    EXPECT_EQ(slot_extent_of(63, 0), slot_extent::partial);
+    EXPECT_EQ(slot_extent_of(64, 0), slot_extent::whole);
+    EXPECT_EQ(slot_extent_of(64, 1), slot_extent::none);
+    EXPECT_EQ(slot_extent_of(98, 1), slot_extent::partial);
+    EXPECT_EQ(slot_extent_of(1024, 15), slot_extent::whole);
+    EXPECT_EQ(slot_extent_of(1023, 15), slot_extent::partial);
+    EXPECT_EQ(slot_extent_of(6ULL << 30U, 15), slot_extent::whole);
+}
+
 }  // namespace

@@ -1,0 +1,59 @@
+"""Times the web page on a 1 KiB and a 6 GiB sparse custom-palette file, in
+headless Chromium: from choosing the file to seeing its slots, over runs.
+
+    bench/web_timing.py [PAGE] [RUNS]     (defaults: build/web/palconv.html, 5)
+
+The time is taken inside the page (performance.now), from the file input's
+change event to the moment #slots names the file.
+"""
+import os
+import statistics
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+
+from selenium.webdriver.common.by import By  # noqa: E402
+
+import browser  # noqa: E402
+
+WATCH = """
+window.timing = {};
+document.getElementById("palette-file").addEventListener("change", () => { timing.start = performance.now(); }, true);
+new MutationObserver(() => { timing.shown = performance.now(); })
+    .observe(document.getElementById("slots"), {attributes: true, attributeFilter: ["data-file"]});
+"""
+
+
+def main(page="build/web/palconv.html", runs=5):
+    with tempfile.TemporaryDirectory(prefix="palconv-timing-") as work:
+        files = []
+        for label, size in (("1 KiB", 1024), ("6 GiB", 6 << 30)):
+            path = os.path.join(work, f"{size}.bin")
+            with open(path, "wb") as handle:
+                handle.write(bytes(range(256)) * 4)
+                handle.truncate(size)
+            files.append((label, path))
+        driver = browser.start(work, os.path.join(work, "profile"))
+        times = {label: [] for label, _ in files}
+        try:
+            for _ in range(int(runs)):
+                for label, path in files:
+                    driver.get("file://" + os.path.abspath(page))
+                    browser.wait_for(lambda: driver.execute_script("return 'ready' in document.body.dataset"),
+                                     "the core")
+                    driver.execute_script(WATCH)
+                    driver.find_element(By.ID, "palette-file").send_keys(path)
+                    times[label].append(browser.wait_for(lambda: driver.execute_script(
+                        "return timing.shown && timing.shown - timing.start"), "the slots"))
+        finally:
+            driver.quit()
+    medians = {label: statistics.median(values) for label, values in times.items()}
+    for label, values in times.items():
+        print(f"{label} file, choose to slots shown: median {medians[label]:.1f} ms "
+              f"(min {min(values):.1f}, max {max(values):.1f}) over {len(values)} runs")
+    print(f"ratio 6 GiB / 1 KiB: {medians['6 GiB'] / medians['1 KiB']:.2f}")
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])

@@ -1,0 +1,59 @@
+"""Headless Chromium for the page's tests, driven through WebDriver.
+
+Runs Debian's chromium and chromedriver without a sandbox (the tests may run
+as root) and without any of Chromium's own network traffic, downloading
+into a given folder without asking.
+"""
+import os
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+CHROMIUM = os.environ.get("PALCONV_CHROMIUM", "/usr/bin/chromium")
+CHROMEDRIVER = os.environ.get("PALCONV_CHROMEDRIVER", "/usr/bin/chromedriver")
+
+
+def start(downloads, profile, width=1280, height=900):
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                 "--disable-quic", "--no-first-run", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--disable-extensions",
+                 f"--user-data-dir={profile}", f"--window-size={width},{height}"):
+        options.add_argument(flag)
+    options.add_experimental_option("prefs", {
+        "download.default_directory": downloads,
+        "download.prompt_for_download": False,
+        "profile.default_content_setting_values.automatic_downloads": 1,
+    })
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+    driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    return driver
+
+
+def wait_for(condition, what, timeout=20.0):
+    """Polls `condition` until it returns a true value, which it returns."""
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.02)
+
+
+def downloaded(folder, name, timeout=20.0):
+    """The bytes of `name` once Chromium has finished downloading it."""
+    path = os.path.join(folder, name)
+
+    def finished():
+        return os.path.exists(path) and not os.path.exists(path + ".crdownload")
+
+    wait_for(finished, f"the download {name}", timeout)
+    with open(path, "rb") as handle:
+        data = handle.read()
+    os.remove(path)
+    return data

@@ -1,0 +1,37 @@
+"""Takes the README's screenshots of the page, showing a real palette file.
+
+    screenshot.py PAGE PALETTE_FILE OUTPUT.png [WIDTH HEIGHT]
+
+Opens PAGE in headless Chromium, chooses PALETTE_FILE and saves the whole
+page as it looks at that window size (1280 by 900 unless given).
+"""
+import os
+import sys
+import tempfile
+
+from selenium.webdriver.common.by import By
+
+import browser
+
+
+def main(page, palette, output, width=1280, height=900):
+    with tempfile.TemporaryDirectory(prefix="palconv-shot-") as work:
+        driver = browser.start(work, os.path.join(work, "profile"), int(width), int(height))
+        try:
+            driver.get("file://" + os.path.abspath(page))
+            browser.wait_for(lambda: driver.execute_script("return 'ready' in document.body.dataset"), "the core")
+            driver.find_element(By.ID, "palette-file").send_keys(os.path.abspath(palette))
+            name = os.path.basename(palette)
+            browser.wait_for(lambda: driver.execute_script(
+                "return document.getElementById('slots').dataset.file === arguments[0]", name), "the slots")
+            full = driver.execute_script("return document.documentElement.scrollHeight")
+            driver.set_window_size(int(width), full + 200)
+            driver.save_screenshot(output)
+        finally:
+            driver.quit()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (4, 6):
+        sys.exit(__doc__)
+    main(*sys.argv[1:])
