@@ -1,10 +1,14 @@
 """Times the web page on a 1 KiB and a 6 GiB sparse custom-palette file, in
-headless Chromium: from choosing the file to seeing its slots, over runs.
+headless Chromium, over several runs: from choosing the file to seeing its
+slots, and the round trip: importing a palette into slot 15 and assembling
+the whole new file for download.
 
     bench/web_timing.py [PAGE] [RUNS]     (defaults: build/web/palconv.html, 5)
 
-The time is taken inside the page (performance.now), from the file input's
-change event to the moment #slots names the file.
+The times are taken inside the page (performance.now): from the file
+input's change event to the moment #slots names the file; from the import
+input's change event to the slot showing the change; and the making of the
+new file's Blob from the changed first bytes and a slice of the original.
 """
 import os
 import statistics
@@ -17,6 +21,20 @@ from selenium.webdriver.common.by import By  # noqa: E402
 
 import browser  # noqa: E402
 
+ROUND_TRIP = """
+const slot = document.querySelector('[data-slot="15"]');
+window.timing = {};
+slot.querySelector("input[data-import]").addEventListener("change", () => { timing.start = performance.now(); }, true);
+new MutationObserver(() => { timing.shown = performance.now(); })
+    .observe(slot, {attributes: true, attributeFilter: ["data-changed"]});
+"""
+
+ASSEMBLE = """
+const start = performance.now();
+const blob = new Blob(currentFileParts(currentHead()));
+return [performance.now() - start, blob.size];
+"""
+
 WATCH = """
 window.timing = {};
 document.getElementById("palette-file").addEventListener("change", () => { timing.start = performance.now(); }, true);
@@ -27,6 +45,9 @@ new MutationObserver(() => { timing.shown = performance.now(); })
 
 def main(page="build/web/palconv.html", runs=5):
     with tempfile.TemporaryDirectory(prefix="palconv-timing-") as work:
+        palette = os.path.join(work, "edited.pal")
+        with open(palette, "w", encoding="ascii") as handle:
+            handle.write("JASC-PAL\n0100\n16\n" + "".join(f"{i} {i} {i}\n" for i in range(16)))
         files = []
         for label, size in (("1 KiB", 1024), ("6 GiB", 6 << 30)):
             path = os.path.join(work, f"{size}.bin")
@@ -36,6 +57,7 @@ def main(page="build/web/palconv.html", runs=5):
             files.append((label, path))
         driver = browser.start(work, os.path.join(work, "profile"))
         times = {label: [] for label, _ in files}
+        trips = {label: [] for label, _ in files}
         try:
             for _ in range(int(runs)):
                 for label, path in files:
@@ -46,6 +68,13 @@ def main(page="build/web/palconv.html", runs=5):
                     driver.find_element(By.ID, "palette-file").send_keys(path)
                     times[label].append(browser.wait_for(lambda: driver.execute_script(
                         "return timing.shown && timing.shown - timing.start"), "the slots"))
+                    driver.execute_script(ROUND_TRIP)
+                    driver.find_element(By.CSS_SELECTOR, '[data-slot="15"] input[data-import]').send_keys(palette)
+                    imported = browser.wait_for(lambda: driver.execute_script(
+                        "return timing.shown && timing.shown - timing.start"), "the import")
+                    assembled, size = driver.execute_script(ASSEMBLE)
+                    assert size == os.path.getsize(path), (size, path)
+                    trips[label].append(imported + assembled)
         finally:
             driver.quit()
     medians = {label: statistics.median(values) for label, values in times.items()}
@@ -53,6 +82,11 @@ def main(page="build/web/palconv.html", runs=5):
         print(f"{label} file, choose to slots shown: median {medians[label]:.1f} ms "
               f"(min {min(values):.1f}, max {max(values):.1f}) over {len(values)} runs")
     print(f"ratio 6 GiB / 1 KiB: {medians['6 GiB'] / medians['1 KiB']:.2f}")
+    trip_medians = {label: statistics.median(values) for label, values in trips.items()}
+    for label, values in trips.items():
+        print(f"{label} file, import into slot 15 and assemble the new file: median {trip_medians[label]:.1f} ms "
+              f"(min {min(values):.1f}, max {max(values):.1f})")
+    print(f"ratio 6 GiB / 1 KiB: {trip_medians['6 GiB'] / trip_medians['1 KiB']:.2f}")
 
 
 if __name__ == "__main__":

@@ -155,6 +155,98 @@ class PageTest(unittest.TestCase):
         self.assertNotIn("error", self.driver.find_element(By.ID, "status").get_attribute("class"))
         self.check_slots_match_cli(path, lambda n: f"after-{n}.pal")
 
+    # The way back: importing an edited palette into a slot.
+
+    def import_into(self, slot, path):
+        self.slot(slot).find_element(By.CSS_SELECTOR, "input[data-import]").send_keys(path)
+        name = os.path.basename(path)
+        return browser.wait_for(lambda: name in self.status() and self.status(), f"the import of {name}")
+
+    def whole_file(self, name):
+        self.driver.find_element(By.CSS_SELECTOR, "[data-download-file]").click()
+        return browser.downloaded(self.downloads, name)
+
+    def is_changed(self, slot):
+        return self.slot(slot).get_attribute("data-changed") is not None
+
+    def test_round_trip_of_every_slot_gives_back_the_file(self):
+        original = numbered(1500)
+        path = self.fixture("round.bin", original)
+        self.open_page()
+        self.choose(path)
+        for slot in range(16):
+            with self.subTest(slot=slot):
+                self.slot(slot).find_element(By.CSS_SELECTOR, "[data-download]").click()
+                palette = self.fixture(f"round-{slot}.pal", browser.downloaded(self.downloads, f"round-{slot}.pal"))
+                self.assertEqual(self.import_into(slot, palette), f"Imported round-{slot}.pal into slot {slot}.")
+                self.assertTrue(self.is_changed(slot))
+                self.assertEqual(self.whole_file("round.bin"), original)
+
+    def test_sixteen_color_lf_palette_replaces_the_slot_and_reverts(self):
+        original = numbered(1024)
+        path = self.fixture("art.bin", original)
+        colors = [(10 * i, 255 - i, i) for i in range(16)]
+        palette = self.fixture("edited.pal", ("JASC-PAL\n0100\n16\n" + "".join(
+            f"{r} {g} {b}\n" for r, g, b in colors)).encode("ascii"))
+        self.open_page()
+        self.choose(path)
+        self.assertEqual(self.import_into(5, palette), "Imported edited.pal into slot 5.")
+        self.assertTrue(self.is_changed(5))
+        self.assertFalse(self.is_changed(4))
+        titles = [s.get_attribute("title") for s in self.slot(5).find_elements(By.CSS_SELECTOR, "[data-color]")]
+        self.assertEqual(titles, [f"{r} {g} {b}" for r, g, b in colors])
+        expected = bytearray(original)
+        for i, (r, g, b) in enumerate(colors):
+            expected[5 * 64 + i * 4:5 * 64 + i * 4 + 3] = bytes((b, g, r))  # the spare byte stays
+        changed = self.whole_file("art.bin")
+        self.assertEqual(changed, bytes(expected))
+        # The slot's own download is the command line's output for the new file.
+        self.slot(5).find_element(By.CSS_SELECTOR, "[data-download]").click()
+        self.assertEqual(browser.downloaded(self.downloads, "art-5.pal"),
+                         palconv_output(self.fixture("changed.bin", changed), 5, self.work))
+
+        self.slot(5).find_element(By.CSS_SELECTOR, "[data-revert]").click()
+        self.assertFalse(self.is_changed(5))
+        self.assertEqual(self.whole_file("art.bin"), original)
+
+    def test_malformed_palette_names_the_line_and_changes_nothing(self):
+        original = numbered(1024)
+        path = self.fixture("keep.bin", original)
+        bad = self.fixture("bad.pal", b"JASC-PAL\r\n0100\r\n4\r\n1 2 3\r\n1 2 3\r\n1 2 3\r\n1 256 3\r\n")
+        self.open_page()
+        self.choose(path)
+        self.assertEqual(self.import_into(2, bad),
+                         "Cannot import bad.pal into slot 2: line 7: 256 is not a color value (0 to 255)")
+        self.assertIn("error", self.driver.find_element(By.ID, "status").get_attribute("class"))
+        self.assertFalse(self.is_changed(2))
+        self.assertEqual(self.whole_file("keep.bin"), original)
+
+    def test_tail_of_a_long_file_comes_back_unchanged(self):
+        original = numbered(5000)
+        path = self.fixture("long.bin", original)
+        colors = [(min(i, 255),) * 3 for i in range(1, 257)]  # colors after the 16th are not black
+        palette = self.fixture("grey.pal", ("JASC-PAL\r\n0100\r\n256\r\n" + "".join(
+            f"{r} {g} {b} 255\r\n" for r, g, b in colors)).encode("ascii"))
+        self.open_page()
+        self.choose(path)
+        self.assertIn("the 240 other colors after the 16th that are not black were left out",
+                      self.import_into(15, palette))
+        changed = self.whole_file("long.bin")
+        self.assertEqual(len(changed), len(original))
+        self.assertEqual(changed[:960], original[:960])
+        self.assertEqual(changed[960:1024], b"".join(bytes((v, v, v, original[960 + i * 4 + 3]))
+                                                     for i, (v, _, _) in enumerate(colors[:16])))
+        self.assertEqual(changed[1024:], original[1024:])
+
+    def test_import_past_the_end_extends_the_file_with_zeros(self):
+        original = numbered(100)
+        path = self.fixture("tiny.bin", original)
+        palette = self.fixture("one.pal", b"JASC-PAL\n0100\n1\n9 8 7")
+        self.open_page()
+        self.choose(path)
+        self.import_into(3, palette)
+        self.assertEqual(self.whole_file("tiny.bin"), original + bytes(92) + bytes((7, 8, 9, 0)) + bytes(60))
+
     def test_page_cannot_connect_anywhere(self):
         self.open_page()
         policy = self.driver.execute_script(

@@ -1,0 +1,39 @@
+// Reading a JASC-PAL palette file, as paint programs and palette tools write
+// them (the format the writer makes, read leniently):
+//
+//   JASC-PAL        format name
+//   0100            format version
+//   N               number of colors, 1 to 256
+//   R G B [A]       at least N color lines: red, green, blue in decimal
+//   ...             0..255, an optional fourth value (alpha) that is ignored
+//
+// Lines end in CR LF or LF, and the last line end may be missing; a UTF-8
+// byte-order mark at the start and blanks (spaces, tabs) around and between
+// the values are accepted. Lines after the N-th color line are not read.
+// Anything else is an error that names the line and what is wrong.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::size_t JASC_PAL_MAX_COLORS = 256;
+
+struct rgb_color {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+
+    friend bool operator==(const rgb_color&, const rgb_color&) = default;
+};
+
+struct jasc_pal_reading {
+    std::vector<rgb_color> colors;  // 1 to 256 colors; empty after an error
+    std::size_t error_line;         // the line that is wrong, counted from 1; 0 when read
+    std::string error;              // "line 7: 256 is not a color value (0 to 255)"; empty when read
+};
+
+// Reads the text of a JASC-PAL file.
+jasc_pal_reading read_jasc_pal(std::string_view text);

@@ -1,0 +1,106 @@
+// store_palette_slot: a palette's colors into a slot, every other byte kept.
+#include "palette_slot.h"
+#include "slot_conversion.h"
+#include "slot_store.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+// Byte i is (i * 7 + 1) mod 256: every byte differs from its neighbours.
+std::vector<std::uint8_t> numbered_file(std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>((i * 7 + 1) & 0xFF);
+    }
+    return bytes;
+}
+
+std::vector<rgb_color> colors(std::size_t count)
+{
+    std::vector<rgb_color> out;
+    for (std::size_t i = 0; i < count; ++i) {
+        out.push_back({static_cast<std::uint8_t>(100 + i), static_cast<std::uint8_t>(50 + i),
+                       static_cast<std::uint8_t>(i)});
+    }
+    return out;
+}
+
+TEST(StorePaletteSlot, WritesBlueGreenRedAndKeepsTheSpareBytes)
+{
+    const std::vector<std::uint8_t> file = numbered_file(1100);
+    const std::vector<rgb_color> palette = colors(16);
+
+    const std::vector<std::uint8_t> stored = store_palette_slot(file, 3, palette);
+
+    ASSERT_EQ(stored.size(), file.size());
+    std::vector<std::uint8_t> expected = file;
+    for (std::size_t i = 0; i < 16; ++i) {
+        expected[192 + i * 4] = palette[i].blue;
+        expected[192 + i * 4 + 1] = palette[i].green;
+        expected[192 + i * 4 + 2] = palette[i].red;
+    }
+    EXPECT_EQ(stored, expected);  // spare bytes, other slots and bytes after slot 15 as they were
+}
+
+TEST(StorePaletteSlot, FewerColorsReplaceThatMany)
+{
+    const std::vector<std::uint8_t> file = numbered_file(1024);
+
+    const std::vector<std::uint8_t> stored = store_palette_slot(file, 0, colors(2));
+
+    std::vector<std::uint8_t> expected = file;
+    expected[0] = 0;  // color 1: red 100, green 50, blue 0
+    expected[1] = 50;
+    expected[2] = 100;
+    expected[4] = 1;  // color 2: red 101, green 51, blue 1
+    expected[5] = 51;
+    expected[6] = 101;
+    EXPECT_EQ(stored, expected);
+}
+
+TEST(StorePaletteSlot, ExtendsAShortFileWithZerosToTheSlotsEnd)
+{
+    const std::vector<std::uint8_t> file = numbered_file(70);
+
+    const std::vector<std::uint8_t> stored = store_palette_slot(file, 2, colors(1));
+
+    ASSERT_EQ(stored.size(), 192U);
+    std::vector<std::uint8_t> expected = file;
+    expected.resize(192, 0);
+    expected[128] = 0;
+    expected[129] = 50;
+    expected[130] = 100;
+    EXPECT_EQ(stored, expected);
+}
+
+TEST(StorePaletteSlot, DownloadedSlotComesBackByteForByte)
+{
+    const std::vector<std::uint8_t> file = numbered_file(1500);
+    for (int offset = 0; offset <= MAX_OFFSET; ++offset) {
+        std::array<char, JASC_PAL_MAX_BYTES> text{};
+        const jasc_pal_reading reading = read_jasc_pal({text.data(), convert_slot(file, offset, text)});
+        ASSERT_EQ(reading.error, "");
+
+        EXPECT_EQ(store_palette_slot(file, offset, reading.colors), file) << "slot " << offset;
+        EXPECT_EQ(colors_left_out(reading.colors), 0U) << "slot " << offset;
+    }
+}
+
+TEST(ColorsLeftOut, CountsTheColoredOnesAfterThe16th)
+{
+    std::vector<rgb_color> palette(256, rgb_color{0, 0, 0});
+    palette[0] = {9, 9, 9};
+    EXPECT_EQ(colors_left_out(palette), 0U);
+    palette[16] = {0, 0, 1};
+    palette[255] = {255, 0, 0};
+    EXPECT_EQ(colors_left_out(palette), 2U);
+    EXPECT_EQ(colors_left_out(colors(16)), 0U);
+    EXPECT_EQ(colors_left_out(colors(18)), 2U);
+}
+
+}  // namespace
