@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs a palconv Debian package on this machine, checks the installed
+# tool and its manual page, removes the package and checks that nothing of it
+# is left. Needs root (dpkg); CI runs it on a machine of its own.
+#
+#   packaging/check_install.sh DEB BUILT_PALCONV
+#
+# BUILT_PALCONV is the build tree's palconv, whose output the installed one
+# must match byte for byte.
+set -euo pipefail
+deb=$1
+built=$2
+here=$(cd "$(dirname "$0")/.." && pwd)
+(($(id -u) == 0)) || { echo "check_install.sh needs root to install a package"; exit 1; }
+if dpkg-query -W -f='${Status}' palconv 2>/dev/null | grep -q 'install ok installed'; then
+    echo "palconv is already installed here: remove it first (dpkg -r palconv)"
+    exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+dpkg -i "$deb"
+installed=$(command -v palconv) || fail "palconv is not on PATH after dpkg -i"
+[[ ${installed:-} = /usr/bin/palconv ]] || fail "palconv on PATH is ${installed:-nothing}, expected /usr/bin/palconv"
+(cd "$work" && palconv "$here/examples/ramps.bin" installed.pal 3 >stdout) || fail "the installed palconv failed: $(cat "$work/stdout")"
+[[ $(cat "$work/stdout") = 'Done!' ]] || fail "the installed palconv printed $(cat "$work/stdout")"
+"$built" "$here/examples/ramps.bin" "$work/built.pal" 3 >/dev/null
+cmp "$work/installed.pal" "$work/built.pal" || fail "the installed palconv's palette differs from the build tree's"
+page=$(man -w palconv 2>&1) || fail "man -w palconv: $page"
+[[ $page = /usr/share/man/man1/palconv.1.gz ]] || fail "man -w palconv found $page"
+MANPAGER=cat man palconv 2>/dev/null | grep -q 'convert a custom-palette slot' || fail "man palconv does not show the page"
+mapfile -t files < <(dpkg -L palconv)
+echo "installed: ${#files[@]} paths"
+
+dpkg -r palconv
+dpkg-query -W -f='${Status}' palconv 2>/dev/null | grep -q 'install ok installed' && fail "palconv is still installed"
+for path in "${files[@]}"; do
+    # Shared folders (/usr, /usr/bin, ...) stay; every file and every folder
+    # of palconv's own must be gone.
+    if [[ -f $path || -L $path ]]; then
+        fail "$path is left after dpkg -r"
+    elif [[ -d $path && $path = */palconv ]]; then
+        fail "the folder $path is left after dpkg -r"
+    fi
+done
+command -v palconv >/dev/null && fail "palconv is still on PATH after dpkg -r"
+
+if ((failures > 0)); then
+    echo "check_install.sh: $failures checks failed"
+    exit 1
+fi
+echo "check_install.sh: $deb installs, runs, shows its manual page and removes cleanly"
