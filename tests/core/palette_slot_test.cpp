@@ -1,54 +1,12 @@
 // The slot rule and filling the color buffer from a slot's bytes.
+#include "core/slot_cases.h"
 #include "palette_slot.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
-#include <ostream>
-#include <string>
 #include <vector>
 
 namespace {
-
-using buffer_bytes = std::array<std::uint8_t, sizeof(color_buffer)>;
-
-buffer_bytes bytes_of(const color_buffer& buffer)
-{
-    buffer_bytes bytes{};
-    std::memcpy(bytes.data(), &buffer, bytes.size());
-    return bytes;
-}
-
-// Byte i is (i * 7 + 1) mod 256: every slot differs from every other.
-std::vector<std::uint8_t> numbered_file(std::size_t size)
-{
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<std::uint8_t>((i * 7 + 1) & 0xFF);
-    }
-    return bytes;
-}
-
-struct slot_case {
-    std::size_t file_size;
-    int offset;
-    std::size_t bytes_held;  // how many of the slot's bytes the file holds
-};
-
-void PrintTo(const slot_case& c, std::ostream* out)
-{
-    *out << c.file_size << "-byte file, slot " << c.offset;
-}
-
-std::string case_name(const testing::TestParamInfo<slot_case>& info)
-{
-    std::string name = "size";
-    name += std::to_string(info.param.file_size);
-    name += "_slot";
-    name += std::to_string(info.param.offset);
-    return name;
-}
 
 class SlotOfFile : public testing::TestWithParam<slot_case> {};
 
@@ -63,23 +21,10 @@ TEST_P(SlotOfFile, FillsWhatTheFileHolds)
         EXPECT_EQ(slot.data(), file.data() + slot_start(c.offset));
     }
 
-    buffer_bytes expected = bytes_of(starting_color_buffer());
-    for (std::size_t i = 0; i < c.bytes_held; ++i) {
-        expected[i] = file[slot_start(c.offset) + i];
-    }
-    EXPECT_EQ(bytes_of(fill_color_buffer(slot)), expected);
+    EXPECT_EQ(bytes_of(fill_color_buffer(slot)), expected_buffer(c, file));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SlotOfFile,
-                         testing::Values(slot_case{1024, 0, 64},   // first slot of a full file
-                                         slot_case{1024, 15, 64},  // last slot: the file's last 64 bytes
-                                         slot_case{5000, 15, 64},  // bytes after slot 15 are never used
-                                         slot_case{98, 1, 34},     // entries 1..8 and blue, green of 9
-                                         slot_case{65, 1, 1},      // one byte: the blue of entry 1
-                                         slot_case{64, 1, 0},      // slot past the end: starting state
-                                         slot_case{0, 0, 0},       // empty file
-                                         slot_case{0, 15, 0}),
-                         case_name);
+INSTANTIATE_TEST_SUITE_P(Files, SlotOfFile, testing::ValuesIn(slot_cases), slot_case_name);
 
 TEST(SlotStart, IsTheSlotTimes64)
 {

@@ -1,4 +1,5 @@
 // store_palette_slot: a palette's colors into a slot, every other byte kept.
+#include "core/slot_cases.h"
 #include "palette_slot.h"
 #include "slot_conversion.h"
 #include "slot_store.h"
@@ -9,16 +10,6 @@
 #include <vector>
 
 namespace {
-
-// Byte i is (i * 7 + 1) mod 256: every byte differs from its neighbours.
-std::vector<std::uint8_t> numbered_file(std::size_t size)
-{
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<std::uint8_t>((i * 7 + 1) & 0xFF);
-    }
-    return bytes;
-}
 
 std::vector<rgb_color> colors(std::size_t count)
 {
