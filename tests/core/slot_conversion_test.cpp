@@ -24,22 +24,25 @@ std::string zero_lines(std::size_t count)
     return lines;
 }
 
-const std::string HEADER = "JASC-PAL\r\n0100\r\n256\r\n";
+std::string header()
+{
+    return "JASC-PAL\r\n0100\r\n256\r\n";
+}
 
 TEST(ConvertSlot, ShortSlotKeepsTheStartingZeros)
 {
     std::vector<std::uint8_t> file(64, 7);
     file.insert(file.end(), {16, 32, 48, 0, 9, 8});  // slot 1: entry 1 whole, entry 2 blue and green
 
-    EXPECT_EQ(converted(file, 1), HEADER + "48 32 16\r\n0 8 9\r\n" + zero_lines(254));
+    EXPECT_EQ(converted(file, 1), header() + "48 32 16\r\n0 8 9\r\n" + zero_lines(254));
 }
 
 TEST(ConvertSlot, SlotPastTheEndIsTheStartingState)
 {
     const std::vector<std::uint8_t> file(70, 7);
 
-    EXPECT_EQ(converted(file, 2), HEADER + "0 0 255\r\n" + zero_lines(255));
-    EXPECT_EQ(converted({}, 0), HEADER + "0 0 255\r\n" + zero_lines(255));
+    EXPECT_EQ(converted(file, 2), header() + "0 0 255\r\n" + zero_lines(255));
+    EXPECT_EQ(converted({}, 0), header() + "0 0 255\r\n" + zero_lines(255));
 }
 
 TEST(ConvertSlot, LastSlotOfALongerFile)
@@ -51,7 +54,7 @@ TEST(ConvertSlot, LastSlotOfALongerFile)
     file[1020] = 200;  // entry 16: blue 200
     file[1024] = 99;   // after slot 15: never used
 
-    EXPECT_EQ(converted(file, 15), HEADER + "3 2 1\r\n" + zero_lines(14) + "0 0 200\r\n" + zero_lines(240));
+    EXPECT_EQ(converted(file, 15), header() + "3 2 1\r\n" + zero_lines(14) + "0 0 200\r\n" + zero_lines(240));
 }
 
 }  // namespace
