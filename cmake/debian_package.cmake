@@ -1,5 +1,5 @@
 # The Debian package (cpack -G DEB, or the package and arm64 presets):
-# /usr/bin/palconv stripped, the manual page, the copyright file in the
+# /usr/bin/palconv, stripped, the manual page, the copyright file in the
 # machine-readable format, the changelog, and the lintian override for the
 # static link. Everything carries the project's version.
 set(PALCONV_DEB_MAINTAINER "palconv developers <palconv-devel@example.org>"
@@ -51,7 +51,11 @@ convert thousands of palettes; it never changes its input, leaves no partial
 palette behind and never reports a failure as success.")
 # Linked statically, it depends on no shared library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_STRIP_FILES ON)
+# Stripped as dh_strip strips: every symbol, and the .comment and .note
+# sections that nothing at run time reads.
+install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/palconv\"
+                              COMMAND_ERROR_IS_FATAL ANY)")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)
