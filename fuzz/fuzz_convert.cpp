@@ -2,6 +2,7 @@
 // reader and the JASC-PAL writer, checking the text line by line.
 //
 // Input layout: byte 0 chooses the slot (mod 16), the rest is the file.
+#include "fuzz_input.h"
 #include "jasc_pal_writer.h"
 #include "palette.h"
 #include "slot_reader.h"
@@ -10,17 +11,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace {
-
-void require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
 
 // A number as the format allows it: 1 to 3 digits, no leading zero, 0..255.
 // Returns the value, consuming the digits from `line`.
@@ -92,11 +86,12 @@ int memory_seek(void* cookie, off64_t* position, int whence)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0) {
+    const std::optional<slot_input> split = split_input(data, size);
+    if (!split) {
         return 0;
     }
-    const int offset = data[0] % (MAX_OFFSET + 1);
-    const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const int offset = split->offset;
+    const std::string_view file = split->file;
     memory_file backing{file.data(), file.size(), 0};
     std::FILE* input = fopencookie(&backing, "rb", {memory_read, nullptr, memory_seek, nullptr});
     require(input != nullptr);

@@ -3,6 +3,7 @@
 // and the slot writer promise.
 //
 // Input layout: byte 0 chooses the slot (mod 16), the rest is the palette.
+#include "fuzz_input.h"
 #include "jasc_pal_reader.h"
 #include "palette.h"
 #include "palette_slot.h"
@@ -10,29 +11,19 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace {
-
-void require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0) {
+    const std::optional<slot_input> split = split_input(data, size);
+    if (!split) {
         return 0;
     }
-    const int offset = data[0] % (MAX_OFFSET + 1);
-    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const int offset = split->offset;
+    const std::string_view text = split->file;
     const jasc_pal_reading reading = read_jasc_pal(text);
 
     if (!reading.error.empty()) {

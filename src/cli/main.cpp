@@ -81,7 +81,9 @@ int run(int argc, native_char** argv)
     if (same_file_or_pipe(output_id, stdout_id)) {
         fail_naming("Error opening ", outputfile, ": same file as standard output!\n");
     }
-    lock_output(output);
+    if (output_id.kind == file_kind::regular) {
+        lock_output(output);
+    }
     if (!empty_output(output)) {
         fail_naming("Error opening ", outputfile, "!\n");
     }

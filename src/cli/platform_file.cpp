@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -81,16 +80,6 @@ bool empty_output(std::FILE* output)
 
 #else
 
-namespace {
-
-bool is_regular(int descriptor)
-{
-    struct stat status {};
-    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-}  // namespace
-
 std::FILE* open_input(const char* path)
 {
     return unbuffered(std::fopen(path, "rb+"));
@@ -114,9 +103,6 @@ std::FILE* open_output(const char* path)
 void lock_output(std::FILE* output)
 {
     const int descriptor = fileno(output);
-    if (!is_regular(descriptor)) {
-        return;
-    }
     // Without locks (ENOLCK, EOPNOTSUPP on some network file systems) the run
     // goes on as palconv runs did before there was a lock.
     while (flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
@@ -125,8 +111,8 @@ void lock_output(std::FILE* output)
 
 bool empty_output(std::FILE* output)
 {
-    const int descriptor = fileno(output);
-    return !is_regular(descriptor) || ftruncate(descriptor, 0) == 0;
+    // A pipe or a device cannot be truncated (EINVAL) and has nothing to empty.
+    return ftruncate(fileno(output), 0) == 0 || errno == EINVAL;
 }
 
 #endif

@@ -16,10 +16,11 @@ std::FILE* open_input(const native_char* path);
 // reaches the file as one write. Null when it cannot be opened.
 std::FILE* open_output(const native_char* path);
 
-// Takes an exclusive advisory lock on an open regular output file, waiting
-// while another palconv run holds it; the lock ends when the file is closed
-// or the process ends. Other programs are not kept out. Where a file system
-// has no locks, or on Windows, it does nothing.
+// Takes an exclusive advisory lock on an open output that is a regular file
+// (the caller knows it from file_identity), waiting while another palconv
+// run holds it; the lock ends when the file is closed or the process ends.
+// Other programs are not kept out. Where a file system has no locks, or on
+// Windows, it does nothing.
 void lock_output(std::FILE* output);
 
 // Empties an open regular output file. Other kinds of file (a pipe, a
