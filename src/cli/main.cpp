@@ -67,7 +67,8 @@ int run(int argc, native_char** argv)
     }
 
     // The output is opened as it is and emptied only once it is known to be
-    // neither the input nor standard output, and no other run is writing it.
+    // neither the input nor standard output, no other run is writing it, and
+    // the slot it will hold has been read.
     std::FILE* const output = open_output(outputfile);
     if (output == nullptr) {
         fail_naming("Error opening ", outputfile, "!\n");
@@ -84,15 +85,14 @@ int run(int argc, native_char** argv)
     if (output_id.kind == file_kind::regular) {
         lock_output(output);
     }
-    if (!empty_output(output)) {
-        fail_naming("Error opening ", outputfile, "!\n");
-    }
 
     const offset_reading offset = read_offset(offset_text(argv[3]));
     if (offset.warning != offset_warning::none) {
         print(offset_warning_message(offset.warning));
     }
 
+    // The output keeps what it holds until the slot has been read: a run that
+    // cannot read its input leaves the user's old palette as it was.
     switch (read_palette_slot(input, offset.offset, buffer)) {
     case slot_read_result::seek_failed:
         print("Error seeking to specified offset!");
@@ -101,6 +101,9 @@ int run(int argc, native_char** argv)
         fail_naming("Error reading ", inputfile, "!\n");
     case slot_read_result::ok:
         break;
+    }
+    if (!empty_output(output)) {
+        fail_naming("Error opening ", outputfile, "!\n");
     }
 
     const bool written = write_jasc_pal(output, buffer);

@@ -296,17 +296,28 @@ case_same_file() {
 case_seek_errors() {
     mkfifo fifo
     # The warning comes first: the slot number is read before the seek.
+    # A missing output is created; an existing one keeps its bytes.
     expect 1 $'Offset too large - adjusting offset to 15\nError seeking to specified offset!' fifo out.pal 99
-    [[ -f out.pal && ! -s out.pal ]] || fail "after a seek error the output must exist and be empty"
+    [[ -f out.pal && ! -s out.pal ]] || fail "after a seek error a new output must exist and be empty"
+    printf 'IMPORTANT\n' >keep.pal
+    keep keep.pal
+    expect 1 'Error seeking to specified offset!' fifo keep.pal 3
+    unchanged keep.pal
     # A pipe by name: /dev/stdin (the Windows build reaches it under Wine too).
-    run /dev/stdin out2.pal 99 < <(head -c 1024 /dev/zero)
-    [[ $status = 1 ]] || fail "a pipe as input: exit status $status, expected 1"
-    cmp -s "$work/stdout" <(console $'Offset too large - adjusting offset to 15\nError seeking to specified offset!') ||
-        fail "a pipe as input printed $(od -c "$work/stdout" | head -5)"
-    [[ -f out2.pal && ! -s out2.pal ]] || fail "after a seek error the output must exist and be empty"
+    local output
+    for output in out2.pal keep.pal; do
+        run /dev/stdin "$output" 99 < <(head -c 1024 /dev/zero)
+        [[ $status = 1 ]] || fail "a pipe as input: exit status $status, expected 1"
+        cmp -s "$work/stdout" <(console $'Offset too large - adjusting offset to 15\nError seeking to specified offset!') ||
+            fail "a pipe as input printed $(od -c "$work/stdout" | head -5)"
+    done
+    [[ -f out2.pal && ! -s out2.pal ]] || fail "after a seek error a new output must exist and be empty"
+    unchanged keep.pal
     if windows; then
         # A device is no file to position in either.
         expect 1 'Error seeking to specified offset!' NUL out3.pal 3
+        expect 1 'Error seeking to specified offset!' NUL keep.pal 3
+        unchanged keep.pal
     fi
 }
 
@@ -316,7 +327,11 @@ case_read_error() {
     # reaches it too, through the drive that maps the Unix root.)
     [[ -r /proc/self/mem ]] || skip "no /proc/self/mem here"
     expect 1 $'Error reading /proc/self/mem!\n' /proc/self/mem out.pal 3
-    [[ -f out.pal && ! -s out.pal ]] || fail "after a read error the output must exist and be empty"
+    [[ -f out.pal && ! -s out.pal ]] || fail "after a read error a new output must exist and be empty"
+    printf 'IMPORTANT\n' >keep.pal
+    keep keep.pal
+    expect 1 $'Error reading /proc/self/mem!\n' /proc/self/mem keep.pal 3
+    unchanged keep.pal
 }
 
 case_write_error() {
