@@ -13,21 +13,14 @@
 // Anything else is an error that names the line and what is wrong.
 #pragma once
 
+#include "palette.h"
+
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 inline constexpr std::size_t JASC_PAL_MAX_COLORS = 256;
-
-struct rgb_color {
-    std::uint8_t red;
-    std::uint8_t green;
-    std::uint8_t blue;
-
-    friend bool operator==(const rgb_color&, const rgb_color&) = default;
-};
 
 struct jasc_pal_reading {
     std::vector<rgb_color> colors;  // 1 to 256 colors; empty after an error

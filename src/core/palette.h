@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+inline constexpr std::size_t SLOT_COLORS = 16;     // colors in one palette slot
 inline constexpr std::size_t SLOT_BYTES = 64;      // bytes in one palette slot
 inline constexpr int MAX_OFFSET = 15;              // highest slot number
 inline constexpr std::size_t BUFFER_ENTRIES = 17;  // entries in the color buffer
@@ -17,6 +18,15 @@ struct color_entry {
     std::uint8_t green;
     std::uint8_t red;
     std::uint8_t spare;  // read, never written
+};
+
+// A color as palette files other than the custom-palette file hold it.
+struct rgb_color {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+
+    friend bool operator==(const rgb_color&, const rgb_color&) = default;
 };
 
 // The 16 colors of a slot plus one trailing entry that nothing fills.

@@ -9,9 +9,6 @@
 #include <span>
 #include <vector>
 
-// The colors a slot holds.
-inline constexpr std::size_t SLOT_COLORS = 16;
-
 // `file` with slot `offset` (0..MAX_OFFSET) holding the first colors of
 // `colors`: the first min(16, colors.size()) entries of the slot get their
 // blue, green and red bytes, in that order; each entry's spare byte keeps
