@@ -31,7 +31,7 @@ new MutationObserver(() => { timing.shown = performance.now(); })
 
 ASSEMBLE = """
 const start = performance.now();
-const blob = new Blob(currentFileParts(currentHead()));
+const blob = palconvTiming.wholeFile();
 return [performance.now() - start, blob.size];
 """
 
@@ -61,9 +61,7 @@ def main(page="build/web/palconv.html", runs=5):
         try:
             for _ in range(int(runs)):
                 for label, path in files:
-                    driver.get("file://" + os.path.abspath(page))
-                    browser.wait_for(lambda: driver.execute_script("return 'ready' in document.body.dataset"),
-                                     "the core")
+                    browser.open_page(driver, page)
                     driver.execute_script(WATCH)
                     driver.find_element(By.ID, "palette-file").send_keys(path)
                     times[label].append(browser.wait_for(lambda: driver.execute_script(

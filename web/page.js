@@ -1,33 +1,106 @@
-// The palconv page's script. It reads the chosen file's first bytes, asks
-// the core (slot_export.cpp, slot_import.cpp) for each slot's JASC-PAL text
-// and for the bytes of a slot with an imported palette, shows the slots and
-// downloads them. Every byte of a download comes from the core; the page
-// only moves bytes, and never changes the user's file: a changed file is a
-// new download.
+// The palconv page's script. It reads the chosen file, asks the core (the
+// bindings in web/*.cpp) for each slot's colors, its palette file and the
+// bytes of a slot with new colors, shows the slots and downloads them. Every
+// byte of a download comes from the core; the page only moves bytes, and
+// never changes the user's file: a changed file is a new download.
 "use strict";
 
-const SLOT_COUNT = 16;
-const SWATCHES = 16;
-const MAX_PALETTE_BYTES = 1 << 20; // far more than any JASC-PAL file of 256 colors
+/**
+ * The core, as createPalconvCore gives it.
+ * @typedef {Object} PalconvCore
+ * @property {number} SLOT_COUNT   slots in a custom-palette file
+ * @property {number} SLOT_COLORS  colors in a slot
+ * @property {number} HEAD_BYTES   the bytes at the start of a file that hold every slot
+ * @property {{whole: *, partial: *, none: *}} SlotExtent
+ * @property {function(number, number): *} slot_extent
+ *   (file size, slot): how much of the slot the file holds, a SlotExtent
+ * @property {function(Uint8Array, number): Uint8Array} slot_colors
+ *   (first bytes, slot): the slot's colors as shown, red, green and blue each
+ * @property {function(Uint8Array, number): Uint8Array} slot_jasc_pal
+ *   (first bytes, slot): the slot's JASC-PAL file, as palconv writes it
+ * @property {function(Uint8Array, number, Uint8Array): ImportResult} import_slot
+ *   (first bytes, slot, palette file): the palette read into the slot
+ * @property {function(Uint8Array, number, Uint8Array): Uint8Array} store_colors
+ *   (first bytes, slot, colors as slot_colors gives them): the new first bytes
+ * @property {function(Uint8Array): boolean} is_palette_file
+ *   (a file's first bytes): true when they open with a palette format's signature
+ * Every function that takes a slot gives null for one that is not a slot.
+ *
+ * @typedef {Object} ImportResult
+ * @property {boolean} ok          the palette was read
+ * @property {string} error        what is wrong with it when not
+ * @property {Uint8Array} file     the new first bytes
+ * @property {number} colorsRead   colors the palette holds
+ * @property {number} colorsLeftOut  colors after the slot's last that are not black
+ */
+
+const WHOLE_READ_BYTES = 16 << 20; // files up to this size are read whole when opened
+const MAX_PALETTE_BYTES = 1 << 20; // far more than any palette file of 256 colors
+const MAX_NAME_BYTES = 200; // a download's name, leaving the browser room for its own suffix
 
 const chooser = document.getElementById("palette-file");
 const statusLine = document.getElementById("status");
 const slotList = document.getElementById("slots");
 const saveWhole = document.getElementById("download-file");
+const slotTemplate = document.getElementById("slot-template");
 
+/** @type {PalconvCore} */
 let core = null;
 
-// The open file: `file` as chosen, `head` its first bytes as read, and
-// `imports` the palette bytes imported into each changed slot.
-let open = null;
+// The open file, replaced as a whole when another is opened. Every handler
+// that waits for a read checks afterwards that the state it started from is
+// still `current`, and drops its work when it is not.
+//   file      the File as chosen;  size  its size when opened
+//   head      its first HEAD_BYTES bytes as read
+//   whole     all of its bytes when it is small enough to keep, else null
+//   edits     slot -> the colors the slot holds now, for each changed slot
+//   stale     true once the original was found changed on disk
+let current = null;
 
-function say(text, isError = false) {
-  statusLine.textContent = text;
+// Opens are numbered: only the last one asked for may show its file.
+let lastOpen = 0;
+
+// Status text: strings, and file names marked by `named`, which show
+// isolated (<bdi>) so that no name can turn the text around it.
+function named(name) {
+  return { name };
+}
+
+function isolated(name) {
+  return `\u2068${name}\u2069`;
+}
+
+function nodes(parts) {
+  return parts.map((part) => {
+    if (typeof part === "object" && part !== null) {
+      const bdi = document.createElement("bdi");
+      bdi.textContent = part.name;
+      return bdi;
+    }
+    return String(part);
+  });
+}
+
+function say(parts, isError = false) {
+  statusLine.replaceChildren(...nodes(Array.isArray(parts) ? parts : [parts]));
   statusLine.classList.toggle("error", isError);
 }
 
 function reason(error) {
-  return error.message || error.name || String(error);
+  return (error && (error.message || error.name)) || String(error);
+}
+
+// Runs a handler so that whatever it throws, at once or after a wait, is said.
+function guarded(handler) {
+  const report = (error) => say(`Something went wrong: ${reason(error)}`, true);
+  return (...args) => {
+    try {
+      const result = handler(...args);
+      if (result && typeof result.catch === "function") result.catch(report);
+    } catch (error) {
+      report(error);
+    }
+  };
 }
 
 // "a.b.cpal" gives "a.b"; a name without a dot (or only a leading one) stays whole.
@@ -36,8 +109,37 @@ function baseName(name) {
   return dot > 0 ? name.slice(0, dot) : name;
 }
 
-function bytes(count) {
+const utf8 = new TextEncoder();
+
+// `base` + `suffix`, the base cut, a whole character at a time, until the
+// name fits in MAX_NAME_BYTES bytes of UTF-8.
+function fittedName(base, suffix) {
+  const characters = Array.from(base);
+  const suffixBytes = utf8.encode(suffix).length;
+  let bytes = utf8.encode(base).length;
+  while (characters.length > 0 && bytes + suffixBytes > MAX_NAME_BYTES) {
+    bytes -= utf8.encode(characters.pop()).length;
+  }
+  return characters.join("") + suffix;
+}
+
+function wholeFileName(name) {
+  const extension = name.slice(baseName(name).length);
+  return utf8.encode(extension).length < MAX_NAME_BYTES / 2
+    ? fittedName(baseName(name), extension)
+    : fittedName(name, "");
+}
+
+function slotFileName(name, slot) {
+  return fittedName(baseName(name), `-${slot}.pal`);
+}
+
+function byteCount(count) {
   return `${count.toLocaleString("en")} ${count === 1 ? "byte" : "bytes"}`;
+}
+
+function plural(count, one, many) {
+  return count === 1 ? one : many;
 }
 
 function saveFile(name, parts) {
@@ -51,124 +153,100 @@ function saveFile(name, parts) {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
-// The file's first bytes with every import applied, slot by slot.
-function currentHead() {
-  let head = open.head;
-  for (const [slot, palette] of [...open.imports].sort((a, b) => a[0] - b[0])) {
-    head = core.import_slot(head, slot, palette).file;
+// The first bytes with every changed slot's colors in place.
+function currentHead(state) {
+  let head = state.head;
+  for (const [slot, colors] of [...state.edits].sort((a, b) => a[0] - b[0])) {
+    head = core.store_colors(head, slot, colors);
   }
   return head;
 }
 
 // The whole file as it stands: the changed first bytes, then the rest of
-// the original untouched (a slice of it, never read here).
-function currentFileParts(head) {
-  return [head, open.file.slice(open.head.length)];
+// the original as it was read (or, for a file too large to keep, a slice
+// of it, read only when the download is made).
+function wholeFileParts(state) {
+  const head = currentHead(state);
+  const rest = state.whole ? state.whole.subarray(head.length) : state.file.slice(head.length);
+  return [head, rest];
 }
 
-function currentSize(head) {
-  return Math.max(open.file.size, head.length);
+function sameColors(a, b) {
+  return a.length === b.length && a.every((value, i) => value === b[i]);
 }
 
-const EXTENT_NOTES = {
-  whole: "",
-  partial: "Partly past the end of the file: the missing bytes read as the starting colors.",
-  none: "Past the end of the file: the starting colors.",
-};
-
-function button(text, data) {
-  const element = document.createElement("button");
-  element.type = "button";
-  element.textContent = text;
-  element.dataset[data] = "";
-  return element;
+// Gives slot `slot` the colors `colors` (as slot_colors gives them); colors
+// that are the original's own undo the slot's change, so that the file's
+// bytes are the original's again. True when the slot's colors changed.
+function setSlotColors(state, slot, colors) {
+  const before = core.slot_colors(currentHead(state), slot);
+  if (sameColors(colors, core.slot_colors(state.head, slot))) {
+    state.edits.delete(slot);
+  } else {
+    state.edits.set(slot, colors);
+  }
+  return !sameColors(colors, before);
 }
 
-function slotElement(slot) {
-  const element = document.createElement("section");
-  element.className = "slot";
+// The page's own markup for one slot, from the template in page.html.
+function slotElement(state, slot) {
+  const element = slotTemplate.content.firstElementChild.cloneNode(true);
   element.dataset.slot = String(slot);
-  const title = document.createElement("h2");
-  title.textContent = `Slot ${slot}`;
-  const note = document.createElement("p");
-  note.className = "extent";
-  const swatches = document.createElement("div");
-  swatches.className = "swatches";
-
-  const name = `${baseName(open.file.name)}-${slot}.pal`;
-  const download = button("Download", "download");
-  download.title = `Download ${name}`;
-  download.addEventListener("click", () => saveFile(name, [core.slot_jasc_pal(currentHead(), slot)]));
-
-  const importer = document.createElement("input");
-  importer.type = "file";
-  importer.accept = ".pal,text/plain";
+  element.querySelector("h2").textContent = `Slot ${slot}`;
+  const swatches = element.querySelector(".swatches");
+  for (let i = 0; i < core.SLOT_COLORS; i++) {
+    const swatch = document.createElement("span");
+    swatch.dataset.color = "";
+    swatches.append(swatch);
+  }
+  const importer = element.querySelector("[data-import]");
   importer.id = `import-${slot}`;
-  importer.dataset.import = "";
-  importer.className = "hidden-input";
-  const importLabel = document.createElement("label");
-  importLabel.htmlFor = importer.id;
-  importLabel.className = "button quiet";
-  importLabel.textContent = "Import";
-  importLabel.title = "Import a .pal file into this slot";
-  importer.addEventListener("change", () => {
-    const chosen = importer.files[0];
-    importer.value = "";
-    if (chosen) importPalette(slot, chosen);
-  });
-
-  const revert = button("Revert", "revert");
-  revert.className = "quiet";
-  revert.hidden = true;
-  revert.addEventListener("click", () => {
-    open.imports.delete(slot);
-    refresh();
-    say(`Slot ${slot} is back as it is in ${open.file.name}.`);
-  });
-
-  const actions = document.createElement("div");
-  actions.className = "actions";
-  actions.append(download, importer, importLabel, revert);
-  element.append(title, note, swatches, actions);
+  element.querySelector("label").htmlFor = importer.id;
+  element.querySelector("[data-download]").title = `Download ${isolated(slotFileName(state.file.name, slot))}`;
   return element;
 }
 
-function showSwatches(container, text) {
-  const lines = text.split("\r\n").slice(3, 3 + SWATCHES);
-  container.replaceChildren(
-    ...lines.map((line) => {
-      const swatch = document.createElement("span");
-      swatch.dataset.color = "";
-      swatch.title = line;
-      swatch.style.backgroundColor = `rgb(${line.split(" ").join(", ")})`;
-      return swatch;
-    }),
-  );
+const EXTENT_NOTES = new Map();
+
+function extentNote(extent) {
+  if (EXTENT_NOTES.size === 0) {
+    EXTENT_NOTES.set(core.SlotExtent.whole, "");
+    EXTENT_NOTES.set(core.SlotExtent.partial, "Partly past the end of the file: the missing bytes read as the starting colors.");
+    EXTENT_NOTES.set(core.SlotExtent.none, "Past the end of the file: the starting colors.");
+  }
+  return EXTENT_NOTES.get(extent);
 }
 
-// Brings every slot up to date with the imports.
-function refresh() {
-  const head = currentHead();
-  const size = currentSize(head);
+// Brings every slot up to date with the open file's changes.
+function refresh(state) {
+  const head = currentHead(state);
+  const size = Math.max(state.size, head.length);
   for (const element of slotList.children) {
     const slot = Number(element.dataset.slot);
-    showSwatches(element.querySelector(".swatches"), core.slot_jasc_pal(head, slot));
-    element.querySelector(".extent").textContent = EXTENT_NOTES[core.slot_extent(size, slot)];
-    const changed = open.imports.has(slot);
+    const colors = core.slot_colors(head, slot);
+    element.querySelectorAll("[data-color]").forEach((swatch, i) => {
+      const rgb = colors.subarray(i * 3, i * 3 + 3).join(" ");
+      swatch.title = rgb;
+      swatch.style.backgroundColor = `rgb(${rgb.split(" ").join(", ")})`;
+    });
+    element.querySelector(".extent").textContent = extentNote(core.slot_extent(size, slot));
+    const changed = state.edits.has(slot);
     element.toggleAttribute("data-changed", changed);
     element.querySelector("[data-revert]").hidden = !changed;
   }
   saveWhole.hidden = false;
-  saveWhole.textContent = open.imports.size > 0 ? `Download ${open.file.name} with the changes` : `Download ${open.file.name}`;
+  saveWhole.replaceChildren(
+    ...nodes(state.edits.size > 0 ? ["Download ", named(state.file.name), " with the changes"] : ["Download ", named(state.file.name)]),
+  );
 }
 
 function extentSummary(size) {
   const partial = [];
   const none = [];
-  for (let slot = 0; slot < SLOT_COUNT; slot++) {
+  for (let slot = 0; slot < core.SLOT_COUNT; slot++) {
     const extent = core.slot_extent(size, slot);
-    if (extent === "partial") partial.push(slot);
-    if (extent === "none") none.push(slot);
+    if (extent === core.SlotExtent.partial) partial.push(slot);
+    if (extent === core.SlotExtent.none) none.push(slot);
   }
   const parts = [];
   if (partial.length > 0) parts.push(`slot ${partial[0]} lies partly past its end`);
@@ -177,77 +255,206 @@ function extentSummary(size) {
   return parts.length > 0 ? ` The file is short: ${parts.join(" and ")}.` : "";
 }
 
-async function openFile(file) {
+function slotNames(slots) {
+  if (slots.length === 1) return `slot ${slots[0]}`;
+  return `slots ${slots.slice(0, -1).join(", ")} and ${slots[slots.length - 1]}`;
+}
+
+function ignoredNote(count) {
+  return count > 0 ? ` ${count} other ${plural(count, "file was", "files were")} ignored: drop one file at a time.` : "";
+}
+
+// Reads what the page keeps of `file`: all of it when it is small, else its
+// first bytes (nothing after them is ever needed).
+async function readStart(file) {
+  const whole = file.size <= WHOLE_READ_BYTES;
+  const bytes = new Uint8Array(await (whole ? file : file.slice(0, core.HEAD_BYTES)).arrayBuffer());
+  return { bytes, whole };
+}
+
+// A file chosen, or dropped anywhere but on a slot (`slot` null), or on a
+// slot: a custom-palette file opens; a palette goes into the slot it was
+// dropped on, and is refused anywhere else.
+async function receiveFile(file, slot, ignored) {
   if (core === null) {
     say("The converter is still loading; try again in a moment.", true);
     return;
   }
-  say(`Reading ${file.name}…`);
-  let head;
+  const request = ++lastOpen;
+  const state = current;
+  say(["Reading ", named(file.name), "…"]);
+  let read;
   try {
-    // Only the first slots' bytes are ever used, however large the file.
-    head = new Uint8Array(await file.slice(0, core.HEAD_BYTES).arrayBuffer());
+    read = await readStart(file);
   } catch (error) {
-    say(`Cannot read ${file.name}: ${reason(error)}`, true);
+    if (request === lastOpen) say(["Cannot read ", named(file.name), `: ${reason(error)}`], true);
     return;
   }
-  open = { file, head, imports: new Map() };
-  slotList.replaceChildren(...Array.from({ length: SLOT_COUNT }, (_, slot) => slotElement(slot)));
-  refresh();
-  slotList.dataset.file = file.name;
-  say(`${file.name}: ${bytes(file.size)}.${extentSummary(file.size)}`);
+  if (request !== lastOpen) return;
+  if (core.is_palette_file(read.bytes.subarray(0, core.HEAD_BYTES))) {
+    if (slot !== null && state !== null && state === current) {
+      importBytes(state, slot, file, read.bytes, ignored);
+    } else {
+      say([named(file.name), " is a palette, not a custom-palette file: drop it on a slot, or use a slot's Import.",
+        ignoredNote(ignored)], true);
+    }
+    return;
+  }
+  showFile(file, read, ignored);
 }
 
-async function importPalette(slot, paletteFile) {
-  const fail = (why) => say(`Cannot import ${paletteFile.name} into slot ${slot}: ${why}`, true);
+function showFile(file, read, ignored) {
+  const previous = current;
+  const state = {
+    file,
+    size: file.size,
+    head: read.bytes.slice(0, core.HEAD_BYTES),
+    whole: read.whole ? read.bytes : null,
+    edits: new Map(),
+    stale: false,
+  };
+  // The changes to a file that changed on disk carry over when it is chosen again.
+  let carried = "";
+  if (previous && previous.stale && previous.edits.size > 0 && previous.file.name === file.name) {
+    for (const [slot, colors] of previous.edits) setSlotColors(state, slot, colors);
+    carried = ` The changes to ${slotNames([...previous.edits.keys()].sort((a, b) => a - b))} are carried over.`;
+  }
+  current = state;
+  slotList.replaceChildren(...Array.from({ length: core.SLOT_COUNT }, (_, slot) => slotElement(state, slot)));
+  refresh(state);
+  slotList.dataset.file = file.name;
+  say([named(file.name), `: ${byteCount(file.size)}.${extentSummary(file.size)}${carried}${ignoredNote(ignored)}`]);
+}
+
+function colorRange(first, last) {
+  return first === last ? `color ${first}` : `colors ${first} to ${last}`;
+}
+
+async function importPalette(state, slot, paletteFile) {
   if (paletteFile.size > MAX_PALETTE_BYTES) {
-    fail(`at ${bytes(paletteFile.size)} it is too large to be a JASC-PAL palette`);
+    say(["Cannot import ", named(paletteFile.name), ` into slot ${slot}: at ${byteCount(paletteFile.size)} it is too large to be a palette`], true);
     return;
   }
   let palette;
   try {
     palette = new Uint8Array(await paletteFile.arrayBuffer());
   } catch (error) {
-    fail(reason(error));
+    say(["Cannot import ", named(paletteFile.name), ` into slot ${slot}: ${reason(error)}`], true);
     return;
   }
-  const result = core.import_slot(currentHead(), slot, palette);
-  if (result.error !== "") {
-    fail(result.error);
-    return;
-  }
-  open.imports.set(slot, palette);
-  refresh();
-  const leftOut =
-    result.colorsLeftOut > 0
-      ? ` A slot holds 16 colors: the ${result.colorsLeftOut} other colors after the 16th that are not black were left out.`
-      : "";
-  say(`Imported ${paletteFile.name} into slot ${slot}.${leftOut}`);
+  importBytes(state, slot, paletteFile, palette, 0);
 }
 
-saveWhole.addEventListener("click", () => {
-  saveFile(open.file.name, currentFileParts(currentHead()));
-});
+// Puts the palette file `palette` (the bytes of `paletteFile`) into slot
+// `slot` of `state`, when that is still the open file.
+function importBytes(state, slot, paletteFile, palette, ignored) {
+  if (state !== current) {
+    say(["The import of ", named(paletteFile.name), ` into slot ${slot} was dropped: `, named(state.file.name), " is no longer open."]);
+    return;
+  }
+  const result = core.import_slot(currentHead(state), slot, palette);
+  if (!result.ok) {
+    say(["Cannot import ", named(paletteFile.name), ` into slot ${slot}: ${result.error}`], true);
+    return;
+  }
+  const changed = setSlotColors(state, slot, core.slot_colors(result.file, slot));
+  refresh(state);
+  const colors = core.SLOT_COLORS;
+  let detail = ".";
+  if (!changed) {
+    detail = ": it holds the slot's own colors, so nothing changed.";
+  } else if (result.colorsRead < colors) {
+    const last = result.colorsRead - 1;
+    const kept = result.colorsRead === colors - 1 ? `${colors - 1}` : `${result.colorsRead} to ${colors - 1}`;
+    detail = `: ${colorRange(0, last)} replaced, ${kept} kept.`;
+  }
+  const leftOut = result.colorsLeftOut;
+  const leftOutNote = leftOut > 0
+    ? ` A slot holds ${colors} colors: the ${leftOut} other ${plural(leftOut, "color", "colors")} after the ${colors}th that ${plural(leftOut, "is", "are")} not black ${plural(leftOut, "was", "were")} left out.`
+    : "";
+  say(["Imported ", named(paletteFile.name), ` into slot ${slot}${detail}${leftOutNote}${ignoredNote(ignored)}`]);
+}
 
-chooser.addEventListener("change", () => {
-  if (chooser.files.length > 0) openFile(chooser.files[0]);
-});
+function revertSlot(state, slot) {
+  state.edits.delete(slot);
+  refresh(state);
+  say([`Slot ${slot} is back as it is in `, named(state.file.name), "."]);
+}
+
+async function downloadWhole(state) {
+  if (!state.whole) {
+    // A large original is read again for the download: a file changed on
+    // disk cannot be, and the download would fail without a word.
+    try {
+      await state.file.slice(Math.max(0, state.size - 1)).arrayBuffer();
+    } catch (error) {
+      if (state !== current) return;
+      state.stale = true;
+      const changed = state.edits.size > 0
+        ? ` Every change is kept: choose it again to carry the changes to ${slotNames([...state.edits.keys()].sort((a, b) => a - b))} over to it.`
+        : " Choose it again to read it as it is now.";
+      say(["Cannot download ", named(state.file.name), `: it changed on disk since it was opened (${reason(error)}).${changed}`], true);
+      return;
+    }
+    if (state !== current) return;
+  }
+  saveFile(wholeFileName(state.file.name), wholeFileParts(state));
+}
+
+function downloadSlot(state, slot) {
+  saveFile(slotFileName(state.file.name, slot), [core.slot_jasc_pal(currentHead(state), slot)]);
+}
+
+// One listener for every slot's controls, keyed on their data attributes.
+slotList.addEventListener("click", guarded((event) => {
+  const control = event.target.closest("[data-download], [data-revert]");
+  const element = event.target.closest("[data-slot]");
+  if (!control || !element || current === null) return;
+  const slot = Number(element.dataset.slot);
+  if (control.hasAttribute("data-download")) downloadSlot(current, slot);
+  if (control.hasAttribute("data-revert")) revertSlot(current, slot);
+}));
+
+slotList.addEventListener("change", guarded((event) => {
+  const importer = event.target.closest("[data-import]");
+  const element = event.target.closest("[data-slot]");
+  if (!importer || !element || current === null) return undefined;
+  const chosen = importer.files[0];
+  importer.value = "";
+  return chosen ? importPalette(current, Number(element.dataset.slot), chosen) : undefined;
+}));
+
+saveWhole.addEventListener("click", guarded(() => (current ? downloadWhole(current) : undefined)));
+
+chooser.addEventListener("change", guarded(() => {
+  const chosen = chooser.files[0];
+  // Choosing the same file again must read it again: with the value kept,
+  // the browser would not report the choice.
+  chooser.value = "";
+  return chosen ? receiveFile(chosen, null, 0) : undefined;
+}));
 
 document.addEventListener("dragover", (event) => {
   event.preventDefault();
   document.body.classList.add("dropping");
 });
 document.addEventListener("dragleave", () => document.body.classList.remove("dropping"));
-document.addEventListener("drop", (event) => {
+document.addEventListener("drop", guarded((event) => {
   event.preventDefault();
   document.body.classList.remove("dropping");
-  const file = event.dataTransfer && event.dataTransfer.files[0];
-  if (file) {
-    openFile(file);
-  } else {
+  const files = event.dataTransfer ? [...event.dataTransfer.files] : [];
+  if (files.length === 0) {
     say("Nothing to read: drop a file.", true);
+    return undefined;
   }
-});
+  const element = event.target instanceof Element ? event.target.closest("[data-slot]") : null;
+  return receiveFile(files[0], element && current ? Number(element.dataset.slot) : null, files.length - 1);
+}));
+
+// A hook for bench/web_timing.py: the whole file's download as a Blob.
+window.palconvTiming = {
+  wholeFile: () => new Blob(wholeFileParts(current)),
+};
 
 // The core's WebAssembly travels inside the page as base64.
 function coreWasm() {

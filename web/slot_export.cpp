@@ -1,52 +1,32 @@
-// The page's way out: the JASC-PAL text of any slot of a custom-palette
-// file, from the file's first bytes, made by the same core as the command
-// line's output.
-#include "palette_slot.h"
+// The page's way out: a slot's palette file, made by the same core as the
+// command line's output.
 #include "slot_conversion.h"
+#include "web_bytes.h"
 
 #include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 #include <array>
-#include <cstdint>
-#include <span>
 #include <string>
 
 namespace {
 
-// `head` holds the file's first bytes (the page passes a Uint8Array).
-std::string slot_jasc_pal(const std::string& head, int offset)
+// The JASC-PAL file of slot `slot` of the file whose first bytes are `head`,
+// byte for byte what palconv writes: a Uint8Array; null for a slot that is
+// not 0..15.
+emscripten::val slot_jasc_pal(const std::string& head, int slot)
 {
-    if (offset < 0 || offset > MAX_OFFSET) {
-        return {};
+    if (!is_slot(slot)) {
+        return emscripten::val::null();
     }
-    const std::span file(reinterpret_cast<const std::uint8_t*>(head.data()), head.size());
     std::array<char, JASC_PAL_MAX_BYTES> text{};
-    return {text.data(), convert_slot(file, offset, text)};
-}
-
-// "whole", "partial" or "none": how much of the slot a file of `file_size`
-// bytes holds. The size comes as a JavaScript number, exact to 2^53.
-std::string slot_extent_name(double file_size, int offset)
-{
-    if (offset < 0 || offset > MAX_OFFSET || !(file_size >= 0)) {
-        return "none";
-    }
-    switch (slot_extent_of(static_cast<std::uint64_t>(file_size), offset)) {
-    case slot_extent::whole:
-        return "whole";
-    case slot_extent::partial:
-        return "partial";
-    case slot_extent::none:
-        break;
-    }
-    return "none";
+    const std::size_t size = convert_slot(bytes_of(head), slot, text);
+    return uint8_array({reinterpret_cast<const std::uint8_t*>(text.data()), size});
 }
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(slot_export)
 {
-    emscripten::constant("HEAD_BYTES", static_cast<int>((MAX_OFFSET + 1) * SLOT_BYTES));
     emscripten::function("slot_jasc_pal", &slot_jasc_pal);
-    emscripten::function("slot_extent", &slot_extent_name);
 }

@@ -1,42 +1,61 @@
-// The page's way back: an edited JASC-PAL palette read and put into a slot
-// of the custom-palette file's first bytes, by the same core as the rest.
+// The page's way back: a palette read and put into a slot of the file's
+// first bytes, and colors stored into a slot, by the same core as the rest.
 #include "jasc_pal_reader.h"
-#include "palette.h"
 #include "slot_store.h"
+#include "web_bytes.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <cstdint>
-#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-// `head` holds the file's first bytes and `palette` the .pal file's bytes
-// (the page passes Uint8Arrays). Gives {error} when the palette cannot be
-// read, else {error: "", file, colorsLeftOut}: `file` the new first bytes,
-// `colorsLeftOut` how many colors after the 16th are not black.
-emscripten::val import_slot(const std::string& head, int offset, const std::string& palette)
+// Reads `palette` (a palette file's bytes) into slot `slot` of `head`.
+// Gives {ok: false, error} when the palette cannot be read, else {ok: true,
+// error: "", file, colorsRead, colorsLeftOut}: `file` the new first bytes,
+// `colorsRead` how many colors the palette holds, `colorsLeftOut` how many
+// after the 16th are not black. Null for a slot that is not 0..15.
+emscripten::val import_slot(const std::string& head, int slot, const std::string& palette)
 {
-    emscripten::val result = emscripten::val::object();
-    if (offset < 0 || offset > MAX_OFFSET) {
-        result.set("error", std::string("there is no slot ") + std::to_string(offset));
-        return result;
+    if (!is_slot(slot)) {
+        return emscripten::val::null();
     }
+    emscripten::val result = emscripten::val::object();
     const jasc_pal_reading reading = read_jasc_pal(palette);
+    result.set("ok", reading.error.empty());
     result.set("error", reading.error);
     if (!reading.error.empty()) {
         return result;
     }
-    const std::span file(reinterpret_cast<const std::uint8_t*>(head.data()), head.size());
-    const std::vector<std::uint8_t> stored = store_palette_slot(file, offset, reading.colors);
-    // A copy: the view into the module's memory is only valid until it next allocates.
-    result.set("file", emscripten::val::global("Uint8Array")
-                           .new_(emscripten::typed_memory_view(stored.size(), stored.data())));
+    result.set("file", uint8_array(store_palette_slot(bytes_of(head), slot, reading.colors)));
+    result.set("colorsRead", static_cast<double>(reading.colors.size()));
     result.set("colorsLeftOut", static_cast<double>(colors_left_out(reading.colors)));
     return result;
+}
+
+// `head` with slot `slot` holding the colors of `rgb` (red, green, blue each,
+// up to 16 colors): a Uint8Array. Null for a slot that is not 0..15.
+emscripten::val store_colors(const std::string& head, int slot, const std::string& rgb)
+{
+    if (!is_slot(slot)) {
+        return emscripten::val::null();
+    }
+    std::vector<rgb_color> colors;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const std::span<const std::uint8_t> color = bytes_of(rgb).subspan(i, 3);
+        colors.push_back({color[0], color[1], color[2]});
+    }
+    return uint8_array(store_palette_slot(bytes_of(head), slot, colors));
+}
+
+// True when `start`, a file's first bytes, opens with a palette format's
+// signature: such a file is a palette to import, not a custom-palette file.
+bool is_palette_file(const std::string& start)
+{
+    return std::string_view(start).starts_with("JASC-PAL");
 }
 
 }  // namespace
@@ -44,4 +63,6 @@ emscripten::val import_slot(const std::string& head, int offset, const std::stri
 EMSCRIPTEN_BINDINGS(slot_import)
 {
     emscripten::function("import_slot", &import_slot);
+    emscripten::function("store_colors", &store_colors);
+    emscripten::function("is_palette_file", &is_palette_file);
 }

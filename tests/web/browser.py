@@ -9,6 +9,7 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
 
 CHROMIUM = os.environ.get("PALCONV_CHROMIUM", "/usr/bin/chromium")
 CHROMEDRIVER = os.environ.get("PALCONV_CHROMEDRIVER", "/usr/bin/chromedriver")
@@ -57,3 +58,33 @@ def downloaded(folder, name, timeout=20.0):
         data = handle.read()
     os.remove(path)
     return data
+
+
+def open_page(driver, page):
+    """Loads `page` from disk and waits until its core has started."""
+    driver.get("file://" + os.path.abspath(page))
+    wait_for(lambda: driver.execute_script("return 'ready' in document.body.dataset"), "the core to load")
+
+
+def choose(driver, path, shows=True):
+    """Chooses the file at `path` in the page's file chooser and, unless
+    `shows` is false, waits until the page shows it."""
+    driver.find_element(By.ID, "palette-file").send_keys(os.path.abspath(path))
+    if shows:
+        name = os.path.basename(path)
+        wait_for(lambda: driver.execute_script(
+            "return document.getElementById('slots').dataset.file === arguments[0]", name), f"{name} to show")
+
+
+DROP = """
+const [selector, files] = arguments;
+const transfer = new DataTransfer();
+for (const [name, bytes] of files) transfer.items.add(new File([new Uint8Array(bytes)], name));
+document.querySelector(selector).dispatchEvent(
+    new DragEvent("drop", {dataTransfer: transfer, bubbles: true, cancelable: true}));
+"""
+
+
+def drop(driver, selector, files):
+    """Drops `files`, a list of (name, bytes), on the element `selector`."""
+    driver.execute_script(DROP, selector, [[name, list(data)] for name, data in files])

@@ -57,15 +57,10 @@ class PageTest(unittest.TestCase):
         return path
 
     def open_page(self):
-        self.driver.get("file://" + PAGE)
-        browser.wait_for(lambda: self.driver.execute_script("return 'ready' in document.body.dataset"),
-                         "the core to load")
+        browser.open_page(self.driver, PAGE)
 
-    def choose(self, path):
-        self.driver.find_element(By.ID, "palette-file").send_keys(path)
-        name = os.path.basename(path)
-        browser.wait_for(lambda: self.driver.execute_script(
-            "return document.getElementById('slots').dataset.file === arguments[0]", name), f"{name} to show")
+    def choose(self, path, shows=True):
+        browser.choose(self.driver, path, shows)
 
     def status(self):
         return self.driver.find_element(By.CSS_SELECTOR, "[role=status]").text
@@ -129,25 +124,23 @@ class PageTest(unittest.TestCase):
     def test_dropped_file_shows_like_a_chosen_one(self):
         self.open_page()
         data = numbered(1024)
-        self.driver.execute_script("""
-            const file = new File([new Uint8Array(arguments[0])], "dropped.bin");
-            const transfer = new DataTransfer();
-            transfer.items.add(file);
-            document.querySelector("main").dispatchEvent(
-                new DragEvent("drop", {dataTransfer: transfer, bubbles: true, cancelable: true}));
-        """, list(data))
+        browser.drop(self.driver, "main", [("dropped.bin", data)])
         browser.wait_for(lambda: self.driver.execute_script(
             "return document.getElementById('slots').dataset.file === 'dropped.bin'"), "the dropped file")
         self.check_slots_match_cli(self.fixture("dropped.bin", data), lambda n: f"dropped-{n}.pal")
 
     def test_unreadable_file_is_reported_and_the_page_stays_usable(self):
         self.open_page()
-        path = self.fixture("gone.bin", numbered(1024))
-        self.choose(path)
-        os.remove(path)
-        # The chosen file is gone: reading it again fails.
-        self.driver.execute_script(
-            "document.getElementById('palette-file').dispatchEvent(new Event('change'))")
+        path = self.fixture("gone.bin", numbered(1000))
+        # Every read of the file fails, as a read of a file gone from the disk does.
+        self.driver.execute_script("""
+            const read = Blob.prototype.arrayBuffer;
+            Blob.prototype.arrayBuffer = function () {
+                return this.size === 1000 ? Promise.reject(new DOMException("gone", "NotReadableError"))
+                                          : read.call(this);
+            };
+        """)
+        self.choose(path, shows=False)
         browser.wait_for(lambda: "Cannot read gone.bin" in self.status(), "the read error")
         self.assertIn("error", self.driver.find_element(By.ID, "status").get_attribute("class"))
         path = self.fixture("after.bin", numbered(100))
@@ -178,8 +171,9 @@ class PageTest(unittest.TestCase):
             with self.subTest(slot=slot):
                 self.slot(slot).find_element(By.CSS_SELECTOR, "[data-download]").click()
                 palette = self.fixture(f"round-{slot}.pal", browser.downloaded(self.downloads, f"round-{slot}.pal"))
-                self.assertEqual(self.import_into(slot, palette), f"Imported round-{slot}.pal into slot {slot}.")
-                self.assertTrue(self.is_changed(slot))
+                self.assertEqual(self.import_into(slot, palette), f"Imported round-{slot}.pal into slot {slot}: "
+                                 "it holds the slot's own colors, so nothing changed.")
+                self.assertFalse(self.is_changed(slot))
                 self.assertEqual(self.whole_file("round.bin"), original)
 
     def test_sixteen_color_lf_palette_replaces_the_slot_and_reverts(self):
@@ -246,6 +240,240 @@ class PageTest(unittest.TestCase):
         self.choose(path)
         self.import_into(3, palette)
         self.assertEqual(self.whole_file("tiny.bin"), original + bytes(92) + bytes((7, 8, 9, 0)) + bytes(60))
+
+    # Nothing lost, nothing silent.
+
+    HOLD_READS = """
+        // Holds back every read of a Blob of `size` bytes until releaseReads();
+        // readsSettled() tells when the released reads have reached the page.
+        const size = arguments[0];
+        const read = Blob.prototype.arrayBuffer;
+        const held = [];
+        let settled = 0;
+        window.heldReads = () => held.length;
+        window.readsSettled = () => settled;
+        window.releaseReads = () => held.splice(0).forEach((release) => release());
+        Blob.prototype.arrayBuffer = function () {
+            if (this.size !== size) return read.call(this);
+            return new Promise((resolve, reject) => held.push(() => read.call(this).then(resolve, reject)
+                .finally(() => setTimeout(() => { settled += 1; }, 0))));
+        };
+    """
+
+    def hold_reads(self, size):
+        self.driver.execute_script(self.HOLD_READS, size)
+
+    def release_reads(self):
+        browser.wait_for(lambda: self.driver.execute_script("return heldReads() > 0"), "a held read")
+        self.driver.execute_script("releaseReads()")
+        browser.wait_for(lambda: self.driver.execute_script("return readsSettled() > 0"), "the read to end")
+
+    def shown_titles(self, slot):
+        return [s.get_attribute("title") for s in self.slot(slot).find_elements(By.CSS_SELECTOR, "[data-color]")]
+
+    def test_import_started_on_one_file_is_dropped_when_another_opens(self):
+        first = self.fixture("first.bin", numbered(1024))
+        second_data = bytes(1024)
+        second = self.fixture("second.bin", second_data)
+        palette = self.fixture("slow.pal", ("JASC-PAL\r\n0100\r\n16\r\n" + "9 9 9\r\n" * 16).encode("ascii"))
+        self.open_page()
+        self.choose(first)
+        self.hold_reads(os.path.getsize(palette))
+        self.slot(3).find_element(By.CSS_SELECTOR, "input[data-import]").send_keys(palette)
+        browser.wait_for(lambda: self.driver.execute_script("return heldReads() > 0"), "the palette's read")
+        self.choose(second)
+        self.release_reads()
+        status = browser.wait_for(lambda: "slow.pal" in self.status() and self.status(), "the import's end")
+        self.assertEqual(status, "The import of slow.pal into slot 3 was dropped: first.bin is no longer open.")
+        self.assertFalse(self.is_changed(3))
+        self.assertEqual(self.shown_titles(3), ["0 0 0"] * 16)
+        self.assertEqual(self.whole_file("second.bin"), second_data)
+
+    def test_the_file_chosen_last_is_shown_when_an_earlier_read_ends_later(self):
+        slow = self.fixture("slow.bin", numbered(700))
+        quick = self.fixture("quick.bin", bytes(10))
+        for how in ("chosen", "dropped"):
+            with self.subTest(how=how):
+                self.open_page()
+                self.hold_reads(700)
+                if how == "chosen":
+                    self.choose(slow, shows=False)
+                    browser.wait_for(lambda: self.driver.execute_script("return heldReads() > 0"), "the slow read")
+                    self.choose(quick)
+                else:
+                    browser.drop(self.driver, "main", [("slow.bin", numbered(700))])
+                    browser.wait_for(lambda: self.driver.execute_script("return heldReads() > 0"), "the slow read")
+                    browser.drop(self.driver, "main", [("quick.bin", bytes(10))])
+                    browser.wait_for(lambda: self.driver.execute_script(
+                        "return document.getElementById('slots').dataset.file === 'quick.bin'"), "quick.bin")
+                self.release_reads()
+                self.assertEqual(self.driver.execute_script("return document.getElementById('slots').dataset.file"),
+                                 "quick.bin")
+                self.assertTrue(self.status().startswith("quick.bin: 10 bytes."), self.status())
+                self.assertEqual(self.whole_file("quick.bin"), bytes(10))
+
+    def test_whole_file_download_of_a_small_file_changed_on_disk_is_the_file_as_opened(self):
+        original = numbered(2000)
+        path = self.fixture("moving.bin", original)
+        palette = self.fixture("one.pal", b"JASC-PAL\n0100\n1\n9 8 7\n")
+        self.open_page()
+        self.choose(path)
+        self.import_into(2, palette)
+        with open(path, "ab") as handle:
+            handle.write(b"appended")
+        os.utime(path, (os.path.getmtime(path) + 10,) * 2)
+        expected = bytearray(original)
+        expected[128:131] = bytes((7, 8, 9))
+        self.assertEqual(self.whole_file("moving.bin"), bytes(expected))
+
+    def test_large_file_changed_on_disk_says_so_and_carries_the_changes_over(self):
+        path = os.path.join(self.files, "large.bin")
+        size = (16 << 20) + 4096
+        with open(path, "wb") as handle:
+            handle.write(numbered(1024))
+            handle.truncate(size)
+        palette = self.fixture("one.pal", b"JASC-PAL\n0100\n1\n9 8 7\n")
+        self.open_page()
+        self.choose(path)
+        self.import_into(1, palette)
+        with open(path, "r+b") as handle:
+            handle.seek(size)
+            handle.write(b"tail")
+        os.utime(path, (os.path.getmtime(path) + 10,) * 2)
+        self.driver.find_element(By.CSS_SELECTOR, "[data-download-file]").click()
+        status = browser.wait_for(lambda: "changed on disk" in self.status() and self.status(), "the refusal")
+        self.assertTrue(status.startswith("Cannot download large.bin: it changed on disk"), status)
+        self.assertIn("choose it again to carry the changes to slot 1 over to it", status)
+        self.assertIn("error", self.driver.find_element(By.ID, "status").get_attribute("class"))
+        self.assertTrue(self.is_changed(1))
+        self.choose(path)
+        self.assertIn("The changes to slot 1 are carried over.", self.status())
+        self.assertTrue(self.is_changed(1))
+        changed = self.whole_file("large.bin")
+        self.assertEqual(len(changed), size + 4)
+        self.assertEqual(changed[64:68], bytes((7, 8, 9, numbered(1024)[67])))
+        self.assertEqual(changed[:64], numbered(64))
+        self.assertEqual(changed[-4:], b"tail")
+
+    def test_choosing_the_same_file_again_reads_it_again(self):
+        path = self.fixture("again.bin", bytes(1024))
+        self.open_page()
+        self.choose(path)
+        self.assertEqual(self.shown_titles(0), ["0 0 0"] * 16)
+        self.fixture("again.bin", bytes([5]) * 1024)
+        self.choose(path, shows=False)
+        browser.wait_for(lambda: self.shown_titles(0) == ["5 5 5"] * 16, "the new content")
+
+    def test_palette_is_imported_on_a_slot_and_refused_elsewhere(self):
+        original = numbered(1024)
+        path = self.fixture("open.bin", original)
+        text = b"JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n"
+        palette = self.fixture("dropped.pal", text)
+        self.open_page()
+        self.choose(path)
+        refusal = "dropped.pal is a palette, not a custom-palette file: drop it on a slot, or use a slot's Import."
+        browser.drop(self.driver, "main", [("dropped.pal", text)])
+        self.assertEqual(browser.wait_for(lambda: "dropped.pal" in self.status() and self.status(), "refusal"),
+                         refusal)
+        self.choose(palette, shows=False)
+        browser.wait_for(lambda: self.status() == refusal, "the chooser's refusal")
+        self.assertEqual(self.driver.execute_script("return document.getElementById('slots').dataset.file"),
+                         "open.bin")
+        self.assertEqual(self.whole_file("open.bin"), original)
+
+        browser.drop(self.driver, '[data-slot="4"] .swatches', [("dropped.pal", text), ("a.bin", b"x"), ("b", b"")])
+        status = browser.wait_for(lambda: "dropped.pal" in self.status() and "Imported" in self.status()
+                                  and self.status(), "the import")
+        self.assertIn("into slot 4", status)
+        self.assertIn("2 other files were ignored", status)
+        self.assertTrue(self.is_changed(4))
+        self.assertEqual(self.shown_titles(4)[0], "1 2 3")
+
+        # A custom-palette file dropped on a slot opens, with the others ignored.
+        browser.drop(self.driver, '[data-slot="2"]', [("next.bin", bytes(64)), ("c.bin", b"x")])
+        browser.wait_for(lambda: self.driver.execute_script(
+            "return document.getElementById('slots').dataset.file === 'next.bin'"), "next.bin")
+        self.assertIn("1 other file was ignored", self.status())
+
+    def test_unchanged_import_of_a_short_file_changes_no_byte(self):
+        # size, slot: empty, shorter than a slot, one slot, between slots.
+        self.open_page()
+        for size, slot in ((0, 0), (10, 0), (10, 3), (64, 1), (98, 1), (98, 0)):
+            with self.subTest(size=size, slot=slot):
+                original = numbered(size)
+                self.choose(self.fixture(f"short{size}.bin", original))
+                self.slot(slot).find_element(By.CSS_SELECTOR, "[data-download]").click()
+                name = f"short{size}-{slot}.pal"
+                palette = self.fixture(name, browser.downloaded(self.downloads, name))
+                self.assertIn("nothing changed", self.import_into(slot, palette))
+                self.assertFalse(self.is_changed(slot))
+                self.assertEqual(self.whole_file(f"short{size}.bin"), original)
+
+    def test_long_names_give_downloads_of_at_most_200_bytes(self):
+        def fitted(base, suffix):
+            characters = list(base)
+            while len(("".join(characters) + suffix).encode("utf-8")) > 200:
+                characters.pop()
+            return "".join(characters) + suffix
+
+        palette = self.fixture("one.pal", b"JASC-PAL\n0100\n1\n9 8 7\n")
+        self.open_page()
+        for base in ("a" * 251, "\U0001F3A8" * 62, "\u00e9" * 125):
+            with self.subTest(length=len(base.encode("utf-8"))):
+                path = self.fixture(base + ".bin", numbered(1024))
+                self.choose(path)
+                self.slot(3).find_element(By.CSS_SELECTOR, "[data-download]").click()
+                self.assertEqual(browser.downloaded(self.downloads, fitted(base, "-3.pal")),
+                                 palconv_output(path, 3, self.work))
+                self.import_into(3, palette)
+                self.assertEqual(len(self.whole_file(fitted(base, ".bin"))), 1024)
+
+    def test_file_names_are_shown_isolated(self):
+        name = "evil\u202egnp.bin"
+        palette = self.fixture("x\u202elap.pal", b"JASC-PAL\n0100\n1\n9 8 7\n")
+        self.open_page()
+        self.choose(self.fixture(name, numbered(1024)))
+        self.import_into(3, palette)
+        # Every text that holds a name's override sits in a <bdi> of its own,
+        # and every attribute that is shown (a title, a label) isolates it.
+        loose = self.driver.execute_script("""
+            const loose = [];
+            const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+            for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+                if (node.data.includes("\\u202e") && node.parentElement.localName !== "bdi") loose.push(node.data);
+            }
+            for (const element of document.querySelectorAll("*")) {
+                for (const name of ["title", "aria-label", "alt", "placeholder"]) {
+                    const value = element.getAttribute(name) || "";
+                    if (value.includes("\\u202e") && !/\\u2068[^\\u2069]*\\u202e[^\\u2069]*\\u2069/.test(value)) {
+                        loose.push(name + "=" + value);
+                    }
+                }
+            }
+            return loose;
+        """)
+        self.assertEqual(loose, [])
+        self.assertEqual(self.driver.execute_script(
+            "return [...document.querySelectorAll('#status bdi, [data-download-file] bdi')].map(b => b.textContent)"),
+            [name, "x\u202elap.pal"])
+
+    def test_import_says_which_colors_it_replaced_and_left_out(self):
+        def palette(colors):
+            return ("JASC-PAL\n0100\n%d\n" % len(colors) + "".join(f"{r} {g} {b}\n" for r, g, b in colors)).encode()
+
+        self.open_page()
+        self.choose(self.fixture("words.bin", numbered(1024)))
+        cases = [
+            ("five.pal", [(1, 1, 1)] * 5, "Imported five.pal into slot 1: colors 0 to 4 replaced, 5 to 15 kept."),
+            ("one.pal", [(2, 2, 2)], "Imported one.pal into slot 1: color 0 replaced, 1 to 15 kept."),
+            ("fifteen.pal", [(3, 3, 3)] * 15, "Imported fifteen.pal into slot 1: colors 0 to 14 replaced, 15 kept."),
+            ("extra.pal", [(4, 4, 4)] * 16 + [(0, 0, 0), (5, 0, 0)],
+             "Imported extra.pal into slot 1. A slot holds 16 colors: the 1 other color after the 16th that is not"
+             " black was left out."),
+        ]
+        for name, colors, expected in cases:
+            with self.subTest(name=name):
+                self.assertEqual(self.import_into(1, self.fixture(name, palette(colors))), expected)
 
     def test_page_cannot_connect_anywhere(self):
         self.open_page()

@@ -18,12 +18,8 @@ def main(page, palette, output, slot=None, imported=None, width=1280, height=900
     with tempfile.TemporaryDirectory(prefix="palconv-shot-") as work:
         driver = browser.start(work, os.path.join(work, "profile"), int(width), int(height))
         try:
-            driver.get("file://" + os.path.abspath(page))
-            browser.wait_for(lambda: driver.execute_script("return 'ready' in document.body.dataset"), "the core")
-            driver.find_element(By.ID, "palette-file").send_keys(os.path.abspath(palette))
-            name = os.path.basename(palette)
-            browser.wait_for(lambda: driver.execute_script(
-                "return document.getElementById('slots').dataset.file === arguments[0]", name), "the slots")
+            browser.open_page(driver, page)
+            browser.choose(driver, palette)
             if slot is not None:
                 driver.find_element(By.CSS_SELECTOR, f'[data-slot="{slot}"] input[data-import]').send_keys(
                     os.path.abspath(imported))
