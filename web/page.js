@@ -54,6 +54,10 @@ let core = null;
 //   head      its first HEAD_BYTES bytes as read
 //   whole     all of its bytes when it is small enough to keep, else null
 //   edits     slot -> the colors the slot holds now, for each changed slot
+//   undo, redo  the edits as they were before each change, and as they were
+//             before each undo
+//   saved     the edits as the last whole-file download held them
+//   selected  the selected color, {slot, index}, or null
 //   stale     true once the original was found changed on disk
 let current = null;
 
@@ -72,6 +76,7 @@ function isolated(name) {
 
 function nodes(parts) {
   return parts.map((part) => {
+    if (part instanceof Node) return part;
     if (typeof part === "object" && part !== null) {
       const bdi = document.createElement("bdi");
       bdi.textContent = part.name;
@@ -177,15 +182,40 @@ function sameColors(a, b) {
 
 // Gives slot `slot` the colors `colors` (as slot_colors gives them); colors
 // that are the original's own undo the slot's change, so that the file's
-// bytes are the original's again. True when the slot's colors changed.
-function setSlotColors(state, slot, colors) {
-  const before = core.slot_colors(currentHead(state), slot);
+// bytes are the original's again.
+function applySlotColors(state, slot, colors) {
   if (sameColors(colors, core.slot_colors(state.head, slot))) {
     state.edits.delete(slot);
   } else {
     state.edits.set(slot, colors);
   }
-  return !sameColors(colors, before);
+}
+
+// Gives each slot of `changes` (slot -> colors) its colors, as one step of
+// the history, and shows them. Gives the slots whose colors changed.
+// With `continues`, the change joins the one before it in the history (a
+// color picker's drag is one change, however many colors it passes).
+function changeSlots(state, changes, continues = false) {
+  const head = currentHead(state);
+  const changed = [...changes].filter(([slot, colors]) => !sameColors(colors, core.slot_colors(head, slot)));
+  if (changed.length === 0) return [];
+  if (!continues || state.undo.length === 0) state.undo.push(new Map(state.edits));
+  state.redo = [];
+  for (const [slot, colors] of changed) applySlotColors(state, slot, colors);
+  refresh(state);
+  return changed.map(([slot]) => slot);
+}
+
+function sameEdits(a, b) {
+  return a.size === b.size && [...a].every(([slot, colors]) => b.has(slot) && sameColors(colors, b.get(slot)));
+}
+
+function hasUnsavedChanges(state) {
+  return !sameEdits(state.edits, state.saved);
+}
+
+function hexOf(rgb) {
+  return `#${Array.from(rgb, (value) => value.toString(16).padStart(2, "0")).join("")}`;
 }
 
 // The page's own markup for one slot, from the template in page.html.
@@ -193,10 +223,18 @@ function slotElement(state, slot) {
   const element = slotTemplate.content.firstElementChild.cloneNode(true);
   element.dataset.slot = String(slot);
   element.querySelector("h2").textContent = `Slot ${slot}`;
+  element.querySelectorAll(".slot-number").forEach((span) => { span.textContent = ` slot ${slot}`; });
   const swatches = element.querySelector(".swatches");
+  swatches.setAttribute("aria-label", `Colors of slot ${slot}`);
   for (let i = 0; i < core.SLOT_COLORS; i++) {
-    const swatch = document.createElement("span");
+    const swatch = document.createElement("button");
+    swatch.type = "button";
+    swatch.className = "swatch";
     swatch.dataset.color = "";
+    swatch.dataset.index = String(i);
+    swatch.draggable = true;
+    swatch.tabIndex = i === 0 ? 0 : -1;
+    swatch.setAttribute("aria-pressed", "false");
     swatches.append(swatch);
   }
   const importer = element.querySelector("[data-import]");
@@ -217,17 +255,22 @@ function extentNote(extent) {
   return EXTENT_NOTES.get(extent);
 }
 
-// Brings every slot up to date with the open file's changes.
+// Brings every slot, the whole-file download and the history up to date.
 function refresh(state) {
   const head = currentHead(state);
   const size = Math.max(state.size, head.length);
   for (const element of slotList.children) {
     const slot = Number(element.dataset.slot);
     const colors = core.slot_colors(head, slot);
+    const hexes = Array.from({ length: core.SLOT_COLORS }, (_, i) => hexOf(colors.subarray(i * 3, i * 3 + 3)));
     element.querySelectorAll("[data-color]").forEach((swatch, i) => {
       const rgb = colors.subarray(i * 3, i * 3 + 3).join(" ");
-      swatch.title = rgb;
-      swatch.style.backgroundColor = `rgb(${rgb.split(" ").join(", ")})`;
+      if (swatch.title !== rgb) {
+        swatch.title = rgb;
+        swatch.style.backgroundColor = hexes[i];
+      }
+      swatch.setAttribute("aria-label", `slot ${slot}, color ${i}: ${rgb}, ${hexes[i]}`);
+      swatch.toggleAttribute("data-duplicate", hexes.indexOf(hexes[i]) !== hexes.lastIndexOf(hexes[i]));
     });
     element.querySelector(".extent").textContent = extentNote(core.slot_extent(size, slot));
     const changed = state.edits.has(slot);
@@ -235,9 +278,12 @@ function refresh(state) {
     element.querySelector("[data-revert]").hidden = !changed;
   }
   saveWhole.hidden = false;
-  saveWhole.replaceChildren(
-    ...nodes(state.edits.size > 0 ? ["Download ", named(state.file.name), " with the changes"] : ["Download ", named(state.file.name)]),
-  );
+  let label = ["Download ", named(state.file.name)];
+  if (state.edits.size > 0) label.push(" with the changes");
+  if (hasUnsavedChanges(state)) label.push(" (not downloaded yet)");
+  saveWhole.replaceChildren(...nodes(label));
+  showHistory(state);
+  showSelection(state);
 }
 
 function extentSummary(size) {
@@ -311,19 +357,49 @@ function showFile(file, read, ignored) {
     head: read.bytes.slice(0, core.HEAD_BYTES),
     whole: read.whole ? read.bytes : null,
     edits: new Map(),
+    undo: [],
+    redo: [],
+    saved: new Map(),
+    selected: null,
     stale: false,
   };
   // The changes to a file that changed on disk carry over when it is chosen again.
   let carried = "";
   if (previous && previous.stale && previous.edits.size > 0 && previous.file.name === file.name) {
-    for (const [slot, colors] of previous.edits) setSlotColors(state, slot, colors);
+    for (const [slot, colors] of previous.edits) applySlotColors(state, slot, colors);
     carried = ` The changes to ${slotNames([...previous.edits.keys()].sort((a, b) => a - b))} are carried over.`;
   }
+  show(state);
+  say([named(file.name), `: ${byteCount(file.size)}.${extentSummary(file.size)}${carried}${ignoredNote(ignored)}`,
+    ...backTo(previous, carried === "")]);
+}
+
+// Makes `state` the open file and shows it.
+function show(state) {
   current = state;
   slotList.replaceChildren(...Array.from({ length: core.SLOT_COUNT }, (_, slot) => slotElement(state, slot)));
   refresh(state);
-  slotList.dataset.file = file.name;
-  say([named(file.name), `: ${byteCount(file.size)}.${extentSummary(file.size)}${carried}${ignoredNote(ignored)}`]);
+  slotList.dataset.file = state.file.name;
+}
+
+// A "Back to NAME" control for the status line when `previous`, the file
+// just left, holds changes not downloaded: nothing is lost by opening
+// another file, and nothing has to be confirmed first.
+function backTo(previous, offered) {
+  if (!offered || !previous || !hasUnsavedChanges(previous)) return [];
+  const back = document.createElement("button");
+  back.type = "button";
+  back.className = "quiet";
+  back.dataset.back = "";
+  back.append(...nodes(["Back to ", named(previous.file.name)]));
+  back.addEventListener("click", guarded(() => {
+    const left = current;
+    show(previous);
+    say([`Back to `, named(previous.file.name), ", with its changes.", ...backTo(left, true)]);
+    const focusable = statusLine.querySelector("[data-back]") || slotList.querySelector("[data-color][tabindex='0']");
+    if (focusable) focusable.focus();
+  }));
+  return [" ", back];
 }
 
 function colorRange(first, last) {
@@ -352,13 +428,20 @@ function importBytes(state, slot, paletteFile, palette, ignored) {
     say(["The import of ", named(paletteFile.name), ` into slot ${slot} was dropped: `, named(state.file.name), " is no longer open."]);
     return;
   }
+  const done = putPalette(state, slot, palette, ["Cannot import ", named(paletteFile.name), ` into slot ${slot}: `]);
+  if (done) say(["Imported ", named(paletteFile.name), ` into slot ${slot}${done}${ignoredNote(ignored)}`]);
+}
+
+// Reads the palette file `palette` into slot `slot` as an import does, and
+// gives the end of the sentence that tells what it did; when it cannot be
+// read, says why after `failure` and gives null.
+function putPalette(state, slot, palette, failure) {
   const result = core.import_slot(currentHead(state), slot, palette);
   if (!result.ok) {
-    say(["Cannot import ", named(paletteFile.name), ` into slot ${slot}: ${result.error}`], true);
-    return;
+    say([...failure, result.error], true);
+    return null;
   }
-  const changed = setSlotColors(state, slot, core.slot_colors(result.file, slot));
-  refresh(state);
+  const changed = changeSlots(state, new Map([[slot, core.slot_colors(result.file, slot)]])).length > 0;
   const colors = core.SLOT_COLORS;
   let detail = ".";
   if (!changed) {
@@ -372,12 +455,15 @@ function importBytes(state, slot, paletteFile, palette, ignored) {
   const leftOutNote = leftOut > 0
     ? ` A slot holds ${colors} colors: the ${leftOut} other ${plural(leftOut, "color", "colors")} after the ${colors}th that ${plural(leftOut, "is", "are")} not black ${plural(leftOut, "was", "were")} left out.`
     : "";
-  say(["Imported ", named(paletteFile.name), ` into slot ${slot}${detail}${leftOutNote}${ignoredNote(ignored)}`]);
+  return detail + leftOutNote;
 }
 
-function revertSlot(state, slot) {
-  state.edits.delete(slot);
-  refresh(state);
+function revertSlot(state, slot, control) {
+  changeSlots(state, new Map([[slot, core.slot_colors(state.head, slot)]]));
+  // The Revert button hides itself: the slot's Download takes the focus.
+  if (document.activeElement === control || document.activeElement === document.body) {
+    control.closest("[data-slot]").querySelector("[data-download]").focus();
+  }
   say([`Slot ${slot} is back as it is in `, named(state.file.name), "."]);
 }
 
@@ -399,6 +485,8 @@ async function downloadWhole(state) {
     if (state !== current) return;
   }
   saveFile(wholeFileName(state.file.name), wholeFileParts(state));
+  state.saved = new Map(state.edits);
+  refresh(state);
 }
 
 function downloadSlot(state, slot) {
@@ -412,7 +500,7 @@ slotList.addEventListener("click", guarded((event) => {
   if (!control || !element || current === null) return;
   const slot = Number(element.dataset.slot);
   if (control.hasAttribute("data-download")) downloadSlot(current, slot);
-  if (control.hasAttribute("data-revert")) revertSlot(current, slot);
+  if (control.hasAttribute("data-revert")) revertSlot(current, slot, control);
 }));
 
 slotList.addEventListener("change", guarded((event) => {
@@ -436,12 +524,13 @@ chooser.addEventListener("change", guarded(() => {
 
 document.addEventListener("dragover", (event) => {
   event.preventDefault();
-  document.body.classList.add("dropping");
+  if (event.dataTransfer && event.dataTransfer.types.includes("Files")) document.body.classList.add("dropping");
 });
 document.addEventListener("dragleave", () => document.body.classList.remove("dropping"));
 document.addEventListener("drop", guarded((event) => {
   event.preventDefault();
   document.body.classList.remove("dropping");
+  if (dropSwatch(event)) return undefined;
   const files = event.dataTransfer ? [...event.dataTransfer.files] : [];
   if (files.length === 0) {
     say("Nothing to read: drop a file.", true);

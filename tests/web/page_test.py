@@ -14,7 +14,9 @@ import sys
 import tempfile
 import unittest
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 import browser
 
@@ -474,6 +476,271 @@ class PageTest(unittest.TestCase):
         for name, colors, expected in cases:
             with self.subTest(name=name):
                 self.assertEqual(self.import_into(1, self.fixture(name, palette(colors))), expected)
+
+    # The editor.
+
+    def color_bytes(self, data, slot, index, rgb):
+        """`data` with color `index` of `slot` set to `rgb`, its spare byte kept."""
+        out = bytearray(data)
+        at = slot * 64 + index * 4
+        if len(out) < slot * 64 + 64:
+            out.extend(bytes(slot * 64 + 64 - len(out)))
+        out[at:at + 3] = bytes((rgb[2], rgb[1], rgb[0]))
+        return bytes(out)
+
+    def swatch(self, slot, index):
+        return self.slot(slot).find_element(By.CSS_SELECTOR, f'[data-color][data-index="{index}"]')
+
+    def selection_text(self):
+        return self.driver.find_element(By.ID, "selection").text
+
+    def set_hex(self, text):
+        field = self.driver.find_element(By.ID, "hex")
+        field.clear()
+        field.send_keys(text + Keys.ENTER)
+
+    def set_picker(self, hex_code):
+        self.driver.execute_script("""
+            const picker = document.querySelector('#selection input[type=color]');
+            picker.value = arguments[0];
+            picker.dispatchEvent(new Event('input', {bubbles: true}));
+            picker.dispatchEvent(new Event('change', {bubbles: true}));
+        """, hex_code)
+
+    def pressed(self):
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll('[data-color][aria-pressed=true]')]"
+            ".map(s => s.closest('[data-slot]').dataset.slot + ':' + s.dataset.index)")
+
+    def test_a_click_or_a_key_selects_one_color_and_shows_its_values(self):
+        original = numbered(1024)
+        self.open_page()
+        self.choose(self.fixture("pick.bin", original))
+        self.assertFalse(self.driver.find_element(By.ID, "selection").is_displayed())
+        self.swatch(3, 5).click()
+        self.assertEqual(self.pressed(), ["3:5"])
+        blue, green, red = original[3 * 64 + 20:3 * 64 + 23]
+        hex_code = f"#{red:02x}{green:02x}{blue:02x}"
+        self.assertIn("Slot 3, color 5", self.selection_text())
+        self.assertIn(f"{hex_code} · {red} {green} {blue}", self.selection_text())
+        self.assertEqual(self.driver.find_element(By.ID, "hex").get_attribute("value"), hex_code)
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#selection input[type=color]")
+                         .get_attribute("value"), hex_code)
+        self.assertEqual(self.swatch(3, 5).get_attribute("aria-label"),
+                         f"slot 3, color 5: {red} {green} {blue}, {hex_code}")
+        # The keyboard: arrows move within the slot, Enter and Space select.
+        self.swatch(3, 5).send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual(self.pressed(), ["3:6"])
+        self.swatch(3, 6).send_keys(Keys.ARROW_DOWN)
+        self.assertEqual(self.pressed(), ["3:14"])
+        self.swatch(7, 2).send_keys(Keys.ENTER)
+        self.assertEqual(self.pressed(), ["7:2"])
+        self.swatch(7, 9).send_keys(Keys.SPACE)
+        self.assertEqual(self.pressed(), ["7:9"])
+        self.assertEqual(self.whole_file("pick.bin"), original)
+
+    def test_hex_field_and_picker_change_the_colors_bytes_only(self):
+        original = numbered(1024)
+        self.open_page()
+        self.choose(self.fixture("edit.bin", original))
+        self.swatch(2, 7).click()
+        self.set_hex("#FF8000")
+        expected = self.color_bytes(original, 2, 7, (255, 128, 0))
+        self.assertTrue(self.is_changed(2))
+        self.assertFalse(self.is_changed(1))
+        self.assertIn("not downloaded yet", self.driver.find_element(By.ID, "download-file").text)
+        self.assertEqual(self.whole_file("edit.bin"), expected)
+        self.assertNotIn("not downloaded yet", self.driver.find_element(By.ID, "download-file").text)
+        for bad in ("#ff80", "zzzzzz", "#ff80000", ""):
+            with self.subTest(bad=bad):
+                self.set_hex(bad)
+                self.assertEqual(self.driver.find_element(By.ID, "hex").get_attribute("aria-invalid"), "true")
+                self.assertIn("is not a hex color", self.status())
+                self.assertEqual(self.whole_file("edit.bin"), expected)
+        self.set_hex("00ff7f")
+        self.assertIsNone(self.driver.find_element(By.ID, "hex").get_attribute("aria-invalid"))
+        expected = self.color_bytes(expected, 2, 7, (0, 255, 127))
+        self.swatch(0, 0).click()
+        self.set_picker("#102030")
+        expected = self.color_bytes(expected, 0, 0, (16, 32, 48))
+        self.assertEqual(self.swatch(0, 0).get_attribute("title"), "16 32 48")
+        self.assertEqual(self.whole_file("edit.bin"), expected)
+        # The slot's own download is the command line's output for the new file.
+        self.slot(2).find_element(By.CSS_SELECTOR, "[data-download]").click()
+        self.assertEqual(browser.downloaded(self.downloads, "edit-2.pal"),
+                         palconv_output(self.fixture("edited.bin", expected), 2, self.work))
+
+    def paste(self, text):
+        self.driver.execute_script("""
+            const data = new DataTransfer();
+            data.setData('text/plain', arguments[0]);
+            document.activeElement.dispatchEvent(
+                new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+        """, text)
+
+    def test_pasting_hex_codes_or_a_palette_into_a_slot(self):
+        original = numbered(1024)
+        self.open_page()
+        self.choose(self.fixture("paste.bin", original))
+        self.swatch(4, 9).click()
+        self.paste("#010203, 040506\n  #0A0B0C\r\n")
+        self.assertEqual(self.status(), "Pasted into slot 4: colors 0 to 2 replaced, 3 to 15 kept.")
+        expected = original
+        for index, rgb in enumerate(((1, 2, 3), (4, 5, 6), (10, 11, 12))):
+            expected = self.color_bytes(expected, 4, index, rgb)
+        self.assertEqual(self.whole_file("paste.bin"), expected)
+        # The slot's Paste control, reading the clipboard; a palette's text.
+        self.driver.execute_script("""
+            Object.defineProperty(navigator, 'clipboard', {configurable: true, value: {
+                readText: async () => 'JASC-PAL\\n0100\\n2\\n7 7 7\\n8 8 8\\n'}});
+        """)
+        self.slot(6).find_element(By.CSS_SELECTOR, "[data-paste]").click()
+        browser.wait_for(lambda: "slot 6" in self.status(), "the paste")
+        expected = self.color_bytes(self.color_bytes(expected, 6, 0, (7, 7, 7)), 6, 1, (8, 8, 8))
+        self.assertEqual(self.whole_file("paste.bin"), expected)
+        # Text that is no palette changes nothing and says why; it goes to
+        # the slot of the selected color.
+        self.paste("hello")
+        self.assertTrue(self.status().startswith("Cannot paste into slot 4:"), self.status())
+        self.assertEqual(self.whole_file("paste.bin"), expected)
+
+    SWATCH_DRAG = """
+        const [from, to] = arguments;
+        const data = new DataTransfer();
+        const fire = (element, type) => element.dispatchEvent(
+            new DragEvent(type, {dataTransfer: data, bubbles: true, cancelable: true}));
+        fire(from, 'dragstart');
+        fire(to, 'dragover');
+        fire(to, 'drop');
+        fire(from, 'dragend');
+    """
+
+    TOUCH_DRAG = """
+        const [from, to] = arguments;
+        const at = (element) => { const box = element.getBoundingClientRect();
+            return {clientX: box.x + box.width / 2, clientY: box.y + box.height / 2}; };
+        const fire = (element, type, where) => element.dispatchEvent(new PointerEvent(type,
+            {pointerType: 'touch', isPrimary: true, bubbles: true, cancelable: true, ...where}));
+        fire(from, 'pointerdown', at(from));
+        fire(from, 'pointerup', at(to));
+    """
+
+    def test_swapping_colors_by_mouse_touch_and_keyboard(self):
+        original = numbered(1024)
+        self.open_page()
+        self.choose(self.fixture("swap.bin", original))
+
+        def swapped(data, a, b):
+            out = bytearray(data)
+            (sa, ia), (sb, ib) = a, b
+            pa, pb = sa * 64 + ia * 4, sb * 64 + ib * 4
+            out[pa:pa + 3], out[pb:pb + 3] = data[pb:pb + 3], data[pa:pa + 3]
+            return bytes(out)
+
+        self.driver.execute_script(self.SWATCH_DRAG, self.swatch(1, 0), self.swatch(1, 3))
+        expected = swapped(original, (1, 0), (1, 3))
+        self.assertEqual(self.whole_file("swap.bin"), expected)
+        self.driver.execute_script(self.TOUCH_DRAG, self.swatch(2, 4), self.swatch(5, 8))
+        expected = swapped(expected, (2, 4), (5, 8))
+        self.assertTrue(self.is_changed(2) and self.is_changed(5))
+        self.assertEqual(self.whole_file("swap.bin"), expected)
+        self.swatch(0, 6).click()
+        ActionChains(self.driver).key_down(Keys.ALT).send_keys(Keys.ARROW_RIGHT).key_up(Keys.ALT).perform()
+        expected = swapped(expected, (0, 6), (0, 7))
+        self.assertEqual(self.pressed(), ["0:7"])
+        ActionChains(self.driver).key_down(Keys.ALT).send_keys(Keys.ARROW_LEFT).key_up(Keys.ALT).perform()
+        ActionChains(self.driver).key_down(Keys.ALT).send_keys(Keys.ARROW_LEFT).key_up(Keys.ALT).perform()
+        expected = swapped(swapped(expected, (0, 7), (0, 6)), (0, 6), (0, 5))
+        self.assertEqual(self.pressed(), ["0:5"])
+        self.assertEqual(self.whole_file("swap.bin"), expected)
+        # A dropped swatch is no file: the open file stays.
+        self.assertEqual(self.driver.execute_script("return document.getElementById('slots').dataset.file"),
+                         "swap.bin")
+
+    def test_repeated_colors_within_a_slot_are_marked(self):
+        data = bytearray(numbered(1024))
+        data[64 * 2 + 4 * 9:64 * 2 + 4 * 9 + 3] = data[64 * 2:64 * 2 + 3]  # slot 2: color 9 repeats color 0
+        self.open_page()
+        self.choose(self.fixture("twice.bin", bytes(data)))
+        marked = self.driver.execute_script(
+            "return [...document.querySelectorAll('[data-color][data-duplicate]')]"
+            ".map(s => s.closest('[data-slot]').dataset.slot + ':' + s.dataset.index)")
+        self.assertEqual(marked, ["2:0", "2:9"])
+        self.swatch(2, 9).click()
+        self.set_hex("#123456")
+        self.assertIsNone(self.swatch(2, 0).get_attribute("data-duplicate"))
+
+    def test_undo_and_redo_every_kind_of_change(self):
+        original = numbered(1024)
+        self.open_page()
+        self.choose(self.fixture("history.bin", original))
+        palette = self.fixture("one.pal", b"JASC-PAL\n0100\n1\n9 8 7\n")
+        steps = [original]
+        self.swatch(3, 1).click()
+        self.set_hex("#ff0000")
+        steps.append(self.color_bytes(steps[-1], 3, 1, (255, 0, 0)))
+        self.swatch(3, 1).click()  # out of the hex field, whose paste is its own
+        self.paste("#00ff00")
+        steps.append(self.color_bytes(steps[-1], 3, 0, (0, 255, 0)))
+        self.driver.execute_script(self.SWATCH_DRAG, self.swatch(3, 0), self.swatch(4, 0))
+        swap = bytearray(steps[-1])
+        swap[192:195], swap[256:259] = steps[-1][256:259], steps[-1][192:195]
+        steps.append(bytes(swap))
+        self.import_into(5, palette)
+        steps.append(self.color_bytes(steps[-1], 5, 0, (9, 8, 7)))
+        self.slot(3).find_element(By.CSS_SELECTOR, "[data-revert]").click()
+        reverted = bytearray(steps[-1])
+        reverted[192:256] = original[192:256]
+        steps.append(bytes(reverted))
+        self.assertEqual(self.whole_file("history.bin"), steps[-1])
+        undo = self.driver.find_element(By.CSS_SELECTOR, "[data-undo]")
+        redo = self.driver.find_element(By.CSS_SELECTOR, "[data-redo]")
+        self.assertFalse(redo.is_enabled())
+        for expected in reversed(steps[:-1]):
+            undo.click()
+            self.assertEqual(self.whole_file("history.bin"), expected)
+        self.assertFalse(undo.is_enabled())
+        self.assertFalse(self.is_changed(3))
+        for expected in steps[1:3]:
+            redo.click()
+            self.assertEqual(self.whole_file("history.bin"), expected)
+        # The keys, with Ctrl (and Cmd on macOS).
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        for modifier in (Keys.CONTROL, Keys.COMMAND):
+            with self.subTest(modifier=repr(modifier)):
+                ActionChains(self.driver).key_down(modifier).send_keys("z").key_up(modifier).perform()
+                self.assertEqual(self.whole_file("history.bin"), steps[1])
+                ActionChains(self.driver).key_down(modifier).key_down(Keys.SHIFT).send_keys("z") \
+                    .key_up(Keys.SHIFT).key_up(modifier).perform()
+                self.assertEqual(self.whole_file("history.bin"), steps[2])
+        del body
+        # A new change after undoing drops what could be redone.
+        undo.click()
+        self.swatch(9, 9).click()
+        self.set_hex("#0000ff")
+        self.assertFalse(redo.is_enabled())
+        # Another file starts a history of its own.
+        self.choose(self.fixture("other.bin", numbered(64)))
+        self.assertFalse(undo.is_enabled())
+
+    def test_another_file_leaves_a_way_back_to_changes_not_downloaded(self):
+        original = numbered(1024)
+        self.open_page()
+        self.choose(self.fixture("first.bin", original))
+        self.swatch(1, 1).click()
+        self.set_hex("#abcdef")
+        expected = self.color_bytes(original, 1, 1, (0xab, 0xcd, 0xef))
+        self.choose(self.fixture("second.bin", bytes(1024)))
+        back = self.driver.find_element(By.CSS_SELECTOR, "#status [data-back]")
+        self.assertEqual(back.text, "Back to first.bin")
+        back.click()
+        browser.wait_for(lambda: self.driver.execute_script(
+            "return document.getElementById('slots').dataset.file === 'first.bin'"), "first.bin again")
+        self.assertTrue(self.is_changed(1))
+        self.assertEqual(self.whole_file("first.bin"), expected)
+        # Once downloaded, leaving it offers no way back: nothing would be lost.
+        self.choose(self.fixture("second.bin", bytes(1024)))
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#status [data-back]"), [])
 
     def test_page_cannot_connect_anywhere(self):
         self.open_page()
