@@ -1,14 +1,18 @@
 """Times the web page on a 1 KiB and a 6 GiB sparse custom-palette file, in
 headless Chromium, over several runs: from choosing the file to seeing its
-slots, and the round trip: importing a palette into slot 15 and assembling
-the whole new file for download.
+slots, the round trip: importing a palette into slot 15 and assembling the
+whole new file for download, and an edit: from a color picker's change to
+the swatch and its slot's state shown.
 
     bench/web_timing.py [PAGE] [RUNS]     (defaults: build/web/palconv.html, 5)
 
 The times are taken inside the page (performance.now): from the file
 input's change event to the moment #slots names the file; from the import
-input's change event to the slot showing the change; and the making of the
-new file's Blob from the changed first bytes and a slice of the original.
+input's change event to the slot showing the change; the making of the
+new file's Blob from the changed first bytes and a slice of the original;
+and, for an edit, from the picker's input event to the end of its handler
+(the swatch and the slot's data-changed set) and to the next animation
+frame (when the browser paints it).
 """
 import os
 import statistics
@@ -35,6 +39,28 @@ const blob = palconvTiming.wholeFile();
 return [performance.now() - start, blob.size];
 """
 
+EDITS = """
+const done = arguments[arguments.length - 1];
+const picker = document.querySelector("#selection input[type=color]");
+const swatch = document.querySelector('[data-slot="3"] [data-index="5"]');
+const slot = swatch.closest("[data-slot]");
+const times = [];
+function edit(i) {
+  if (i === 60) { done(times); return; }
+  const value = "#" + ((i * 37) % 256).toString(16).padStart(2, "0") + "4080";
+  const start = performance.now();
+  picker.value = value;
+  picker.dispatchEvent(new Event("input", {bubbles: true}));
+  const handled = performance.now();
+  if (swatch.style.backgroundColor === "" || !slot.hasAttribute("data-changed")) { done(null); return; }
+  requestAnimationFrame(() => {
+    times.push([handled - start, performance.now() - start]);
+    setTimeout(() => edit(i + 1), 0);
+  });
+}
+edit(0);
+"""
+
 WATCH = """
 window.timing = {};
 document.getElementById("palette-file").addEventListener("change", () => { timing.start = performance.now(); }, true);
@@ -58,6 +84,7 @@ def main(page="build/web/palconv.html", runs=5):
         driver = browser.start(work, os.path.join(work, "profile"))
         times = {label: [] for label, _ in files}
         trips = {label: [] for label, _ in files}
+        edits = []
         try:
             for _ in range(int(runs)):
                 for label, path in files:
@@ -73,6 +100,10 @@ def main(page="build/web/palconv.html", runs=5):
                     assembled, size = driver.execute_script(ASSEMBLE)
                     assert size == os.path.getsize(path), (size, path)
                     trips[label].append(imported + assembled)
+                    driver.find_element(By.CSS_SELECTOR, '[data-slot="3"] [data-index="5"]').click()
+                    measured = driver.execute_async_script(EDITS)
+                    assert measured, "the edit did not show"
+                    edits.extend(measured)
         finally:
             driver.quit()
     medians = {label: statistics.median(values) for label, values in times.items()}
@@ -85,6 +116,10 @@ def main(page="build/web/palconv.html", runs=5):
         print(f"{label} file, import into slot 15 and assemble the new file: median {trip_medians[label]:.1f} ms "
               f"(min {min(values):.1f}, max {max(values):.1f})")
     print(f"ratio 6 GiB / 1 KiB: {trip_medians['6 GiB'] / trip_medians['1 KiB']:.2f}")
+    handled = statistics.median(h for h, _ in edits)
+    framed = statistics.median(f for _, f in edits)
+    print(f"picker edit, input event to swatch and slot state set: median {handled:.2f} ms; "
+          f"to the next frame: median {framed:.1f} ms (max {max(f for _, f in edits):.1f}) over {len(edits)} edits")
 
 
 if __name__ == "__main__":

@@ -742,6 +742,86 @@ class PageTest(unittest.TestCase):
         self.choose(self.fixture("second.bin", bytes(1024)))
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#status [data-back]"), [])
 
+    # For everyone.
+
+    AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core", "axe.min.js")
+
+    def axe_violations(self):
+        if not os.path.exists(self.AXE):
+            self.fail(f"axe-core is missing: run 'npm ci' in {os.path.dirname(self.AXE)}")
+        with open(self.AXE, encoding="utf-8") as handle:
+            self.driver.execute_script(handle.read())
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document, {resultTypes: ["violations"]}).then(
+                (results) => done(results.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target).join(" "))),
+                (error) => done(["axe failed: " + error]));
+        """)
+
+    def test_axe_finds_no_violation_at_phone_and_desktop_width(self):
+        path = self.fixture("axe.bin", numbered(1024))
+        for width in (390, 1280):
+            for scheme in ("light", "dark"):
+                self.driver.set_window_size(width, 900)
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                self.open_page()
+                with self.subTest(width=width, scheme=scheme, state="empty"):
+                    self.assertEqual(self.axe_violations(), [])
+                self.choose(path)
+                with self.subTest(width=width, scheme=scheme, state="a file open"):
+                    self.assertEqual(self.axe_violations(), [])
+                self.swatch(3, 5).click()
+                self.set_hex("#ff8000")
+                with self.subTest(width=width, scheme=scheme, state="a color selected and changed"):
+                    self.assertEqual(self.axe_violations(), [])
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+        self.driver.set_window_size(1280, 900)
+
+    def focused(self):
+        return self.driver.switch_to.active_element
+
+    def test_every_control_is_reached_by_keyboard_named_for_its_slot_and_ringed(self):
+        self.open_page()
+        self.choose(self.fixture("keys.bin", numbered(1024)))
+        self.swatch(3, 5).click()
+        # Tab from the start of the page: one stop for each slot's colors,
+        # then its controls, in the order they show.
+        self.driver.find_element(By.TAG_NAME, "h1").click()  # where sequential focus starts
+        names = []
+        for _ in range(40):
+            ActionChains(self.driver).send_keys(Keys.TAB).perform()
+            names.append(self.focused().accessible_name)
+        self.assertEqual(names[0], "Choose a palette file")
+        self.assertEqual(names[1], "Download keys.bin")
+        for name in ("Copy", "Color", "Hex"):
+            self.assertIn(name, names)
+        order = [name for name in names if name.endswith("slot 0") or name.endswith("slot 1")
+                 or name.startswith("slot 0,") or name.startswith("slot 1,")]
+        self.assertEqual([name.split(":")[0] for name in order[:8]], [
+            "slot 0, color 0", "Download slot 0", "Import into slot 0", "Paste into slot 0",
+            "slot 1, color 0", "Download slot 1", "Import into slot 1", "Paste into slot 1"])
+        # The focused control shows a ring.
+        ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        self.assertNotEqual(self.driver.execute_script(
+            "return getComputedStyle(document.activeElement).outlineStyle"), "none")
+        # Revert hides itself: the focus moves to its slot's Download.
+        swatch = self.swatch(6, 0)
+        swatch.click()
+        self.set_hex("#010101")
+        revert = self.slot(6).find_element(By.CSS_SELECTOR, "[data-revert]")
+        self.assertEqual(revert.accessible_name, "Revert slot 6")
+        revert.send_keys(Keys.ENTER)
+        self.assertFalse(self.is_changed(6))
+        self.assertEqual(self.focused().accessible_name, "Download slot 6")
+        # Undo that is no longer possible hands the focus to Redo.
+        undo = self.driver.find_element(By.CSS_SELECTOR, "[data-undo]")
+        while undo.is_enabled():
+            undo.send_keys(Keys.ENTER)
+        self.assertEqual(self.focused().accessible_name, "Redo")
+        # Every status is announced through the status line.
+        self.assertEqual(self.driver.find_element(By.ID, "status").get_attribute("role"), "status")
+
     def test_page_cannot_connect_anywhere(self):
         self.open_page()
         policy = self.driver.execute_script(

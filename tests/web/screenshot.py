@@ -1,12 +1,13 @@
 """Takes the README's screenshots of the page, showing a real palette file.
 
-    screenshot.py PAGE PALETTE_FILE OUTPUT.png [SLOT JASC_PAL_FILE]
+    screenshot.py PAGE PALETTE_FILE OUTPUT.png [--import SLOT FILE] [--select SLOT INDEX]
 
 Opens PAGE in headless Chromium at desktop width, chooses PALETTE_FILE,
-imports JASC_PAL_FILE into SLOT when given, and saves the whole page.
+imports FILE into SLOT and selects color INDEX of SLOT when asked, and saves
+the whole page.
 """
+import argparse
 import os
-import sys
 import tempfile
 
 from selenium.webdriver.common.by import By
@@ -14,26 +15,36 @@ from selenium.webdriver.common.by import By
 import browser
 
 
-def main(page, palette, output, slot=None, imported=None, width=1280, height=900):
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("page")
+    parser.add_argument("palette")
+    parser.add_argument("output")
+    parser.add_argument("--import", dest="imported", nargs=2, metavar=("SLOT", "FILE"))
+    parser.add_argument("--select", nargs=2, type=int, metavar=("SLOT", "INDEX"))
+    parser.add_argument("--width", type=int, default=1280)
+    args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="palconv-shot-") as work:
-        driver = browser.start(work, os.path.join(work, "profile"), int(width), int(height))
+        driver = browser.start(work, os.path.join(work, "profile"), args.width, 900)
         try:
-            browser.open_page(driver, page)
-            browser.choose(driver, palette)
-            if slot is not None:
+            browser.open_page(driver, args.page)
+            browser.choose(driver, args.palette)
+            if args.imported:
+                slot, path = args.imported
                 driver.find_element(By.CSS_SELECTOR, f'[data-slot="{slot}"] input[data-import]').send_keys(
-                    os.path.abspath(imported))
+                    os.path.abspath(path))
                 browser.wait_for(lambda: driver.execute_script(
                     "return document.querySelector(arguments[0]).hasAttribute('data-changed')",
                     f'[data-slot="{slot}"]'), "the import")
+            if args.select:
+                slot, index = args.select
+                driver.find_element(By.CSS_SELECTOR, f'[data-slot="{slot}"] [data-index="{index}"]').click()
             full = driver.execute_script("return document.documentElement.scrollHeight")
-            driver.set_window_size(int(width), full + 200)
-            driver.save_screenshot(output)
+            driver.set_window_size(args.width, full + 200)
+            driver.save_screenshot(args.output)
         finally:
             driver.quit()
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (4, 6):
-        sys.exit(__doc__)
-    main(*sys.argv[1:])
+    main()
