@@ -21,7 +21,7 @@ TEST_P(ReadPaletteSlot, FillsWhatTheFileHolds)
     ASSERT_NE(input, nullptr);
     color_buffer buffer = starting_color_buffer();
 
-    ASSERT_EQ(read_palette_slot(input.get(), c.offset, buffer), slot_read_result::ok);
+    ASSERT_EQ(read_palette_slot(input.get(), c.slot, buffer), slot_read_result::ok);
 
     EXPECT_EQ(bytes_of(buffer), expected_buffer(c, file));
     EXPECT_EQ(contents_of(input.get()), content) << "the input was changed";
