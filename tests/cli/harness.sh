@@ -157,6 +157,7 @@ unchanged() {
 
 # The longest a case waits for an event that a slow or busy machine may
 # take long to show; reaching it is a failure.
+# shellcheck disable=SC2034 # read by the case files
 DEADLINE_SECONDS=120
 
 # --- Other users

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # work and tool are the harness's
 # End-to-end cases: the palette written for whole, short and empty inputs
 # (run by tests/cli/harness.sh).
 

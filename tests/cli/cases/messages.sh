@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # work and tool are the harness's
 # End-to-end cases: the usage text, the slot number's warnings, the open
 # errors, permissions and the file names the messages show (run by
 # tests/cli/harness.sh).

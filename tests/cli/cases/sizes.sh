@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # work and tool are the harness's
 # End-to-end cases: a huge sparse input and many runs at once (run by
 # tests/cli/harness.sh).
 
