@@ -54,6 +54,14 @@ expect() {
     local want_status=$1 want_stdout=$2
     shift 2
     run "$@"
+    # A run that should print and printed nothing never reached palconv,
+    # which prints on every such path: Wine, on a busy machine, now and then
+    # fails to start the program. That run is made again, once, and must
+    # then pass every check.
+    if windows && [[ -n $want_stdout && ! -s $work/stdout ]] && ((status != 0)); then
+        echo "note: Wine did not start palconv $* (status $status): $(head -c 300 "$work/stderr"); running it again"
+        run "$@"
+    fi
     local what="palconv $*"
     [[ $status = "$want_status" ]] || fail "$what: exit status $status, expected $want_status"
     if ! cmp -s "$work/stdout" <(console "$want_stdout"); then
