@@ -43,8 +43,8 @@ instructions() {
 }
 
 peak_rss_kib() {
-    local runs=() i
-    for i in 1 2 3 4 5; do
+    local runs=()
+    for _ in 1 2 3 4 5; do
         runs+=("$(/usr/bin/time -f %M "$@" 2>&1 >/dev/null)")
     done
     printf '%s\n' "${runs[@]}" | sort -n | sed -n 3p

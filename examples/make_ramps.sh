@@ -24,4 +24,5 @@ for base in "${bases[@]}"; do
         escapes+=$color
     done
 done
+# shellcheck disable=SC2059 # the format is the escapes themselves
 printf "$escapes" >ramps.bin

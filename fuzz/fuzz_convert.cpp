@@ -90,13 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!split) {
         return 0;
     }
-    const int offset = split->offset;
+    const int slot = split->slot;
     const std::string_view file = split->file;
     memory_file backing{file.data(), file.size(), 0};
     std::FILE* input = fopencookie(&backing, "rb", {memory_read, nullptr, memory_seek, nullptr});
     require(input != nullptr);
     color_buffer buffer = starting_color_buffer();
-    const slot_read_result result = read_palette_slot(input, offset, buffer);
+    const slot_read_result result = read_palette_slot(input, slot, buffer);
     require(std::fclose(input) == 0);
     require(result == slot_read_result::ok);
 
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(storage.data(), format_jasc_pal(buffer, storage));
 
     // The slot's bytes as the file holds them; what it lacks keeps the start state.
-    const std::size_t start = static_cast<std::size_t>(offset) * SLOT_BYTES;
+    const std::size_t start = static_cast<std::size_t>(slot) * SLOT_BYTES;
     const std::size_t held = file.size() > start ? std::min(file.size() - start, SLOT_BYTES) : 0;
     std::array<std::uint8_t, SLOT_BYTES + 4> expected{};
     expected[0] = 255;

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!split) {
         return 0;
     }
-    const int offset = split->offset;
+    const int slot = split->slot;
     const std::string_view text = split->file;
     const jasc_pal_reading reading = read_jasc_pal(text);
 
@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < file.size(); ++i) {
         file[i] = static_cast<std::uint8_t>(i * 7 + 1);
     }
-    const std::vector<std::uint8_t> stored = store_palette_slot(file, offset, reading.colors);
-    const std::size_t start = slot_start(offset);
+    const std::vector<std::uint8_t> stored = store_palette_slot(file, slot, reading.colors);
+    const std::size_t start = slot_start(slot);
     require(stored.size() == std::max(file.size(), start + SLOT_BYTES));
     const std::size_t colors = std::min(reading.colors.size(), SLOT_COLORS);
     for (std::size_t i = 0; i < stored.size(); ++i) {

@@ -19,7 +19,7 @@ inline void require(bool holds)
 }
 
 struct slot_input {
-    int offset;             // 0..MAX_OFFSET
+    int slot;               // 0..MAX_OFFSET
     std::string_view file;  // the bytes after the first
 };
 

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(chars, strnlen(chars, size));
     const offset_reading got = read_offset(text);
     const offset_reading want = model(text);
-    if (got.offset != want.offset || got.warning != want.warning) {
+    if (got.slot != want.slot || got.warning != want.warning) {
         std::abort();
     }
     return 0;

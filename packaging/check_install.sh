@@ -34,7 +34,7 @@ installed=$(command -v palconv) || fail "palconv is not on PATH after dpkg -i"
 cmp "$work/installed.pal" "$work/built.pal" || fail "the installed palconv's palette differs from the build tree's"
 page=$(man -w palconv 2>&1) || fail "man -w palconv: $page"
 [[ $page = /usr/share/man/man1/palconv.1.gz ]] || fail "man -w palconv found $page"
-MANPAGER=cat man palconv 2>/dev/null | grep -q 'convert a custom-palette slot' || fail "man palconv does not show the page"
+man -P cat palconv 2>/dev/null | grep -q 'convert a custom-palette slot' || fail "man palconv does not show the page"
 mapfile -t files < <(dpkg -L palconv)
 echo "installed: ${#files[@]} paths"
 

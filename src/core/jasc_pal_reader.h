@@ -20,8 +20,6 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr std::size_t JASC_PAL_MAX_COLORS = 256;
-
 struct jasc_pal_reading {
     std::vector<rgb_color> colors;  // 1 to 256 colors; empty after an error
     std::size_t error_line;         // the line that is wrong, counted from 1; 0 when read

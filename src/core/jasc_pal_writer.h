@@ -20,7 +20,8 @@
 
 // The longest text the writer makes: the header, 17 lines "255 255 255",
 // and 239 lines "0 0 0", each with its CR LF.
-inline constexpr std::size_t JASC_PAL_MAX_BYTES = 21 + (BUFFER_ENTRIES * 13) + (std::size_t{239} * 7);
+inline constexpr std::size_t JASC_PAL_MAX_BYTES =
+    21 + (BUFFER_ENTRIES * 13) + ((PALETTE_COLORS - BUFFER_ENTRIES) * 7);
 
 // Formats the whole file into `text` and returns how many bytes it holds.
 std::size_t format_jasc_pal(const color_buffer& buffer, std::span<char, JASC_PAL_MAX_BYTES> text);

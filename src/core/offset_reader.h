@@ -10,7 +10,7 @@ enum class offset_warning {
 };
 
 struct offset_reading {
-    int offset;              // always 0..MAX_OFFSET
+    int slot;                // always 0..MAX_OFFSET
     offset_warning warning;  // set when the number read was clamped
 };
 

@@ -13,18 +13,18 @@ color_buffer fill_color_buffer(std::span<const std::uint8_t> slot_bytes)
     return buffer;
 }
 
-slot_extent slot_extent_of(std::uint64_t file_size, int offset)
+slot_extent slot_extent_of(std::uint64_t file_size, int slot)
 {
-    const std::uint64_t start = slot_start(offset);
+    const std::uint64_t start = slot_start(slot);
     if (file_size <= start) {
         return slot_extent::none;
     }
     return file_size - start >= SLOT_BYTES ? slot_extent::whole : slot_extent::partial;
 }
 
-std::span<const std::uint8_t> slot_bytes_of(std::span<const std::uint8_t> file, int offset)
+std::span<const std::uint8_t> slot_bytes_of(std::span<const std::uint8_t> file, int slot)
 {
-    const std::size_t start = slot_start(offset);
+    const std::size_t start = slot_start(slot);
     if (start >= file.size()) {
         return {};
     }

@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <span>
 
-// The byte at which slot `offset` (0..MAX_OFFSET) begins.
-constexpr std::size_t slot_start(int offset)
+// The byte at which `slot` (0..MAX_OFFSET) begins.
+constexpr std::size_t slot_start(int slot)
 {
-    return static_cast<std::size_t>(offset) * SLOT_BYTES;
+    return static_cast<std::size_t>(slot) * SLOT_BYTES;
 }
 
 // The color buffer in its starting state with the first bytes of a slot over
@@ -26,14 +26,14 @@ constexpr std::size_t slot_start(int offset)
 // bytes (any beyond SLOT_BYTES are ignored). Entry 17 is never filled.
 color_buffer fill_color_buffer(std::span<const std::uint8_t> slot_bytes);
 
-// How much of slot `offset` a file of `file_size` bytes holds.
+// How much of `slot` a file of `file_size` bytes holds.
 enum class slot_extent {
     whole,    // all SLOT_BYTES of it
     partial,  // some: the file ends inside the slot
     none,     // nothing: the file ends before the slot begins
 };
-slot_extent slot_extent_of(std::uint64_t file_size, int offset);
+slot_extent slot_extent_of(std::uint64_t file_size, int slot);
 
-// The bytes of `file` that slot `offset` takes: up to SLOT_BYTES from
-// slot_start(offset), fewer or none where the file ends first.
-std::span<const std::uint8_t> slot_bytes_of(std::span<const std::uint8_t> file, int offset);
+// The bytes of `file` that `slot` takes: up to SLOT_BYTES from
+// slot_start(slot), fewer or none where the file ends first.
+std::span<const std::uint8_t> slot_bytes_of(std::span<const std::uint8_t> file, int slot);

@@ -3,8 +3,8 @@
 
 #include "palette_slot.h"
 
-std::size_t convert_slot(std::span<const std::uint8_t> file, int offset,
+std::size_t convert_slot(std::span<const std::uint8_t> file, int slot,
                          std::span<char, JASC_PAL_MAX_BYTES> text)
 {
-    return format_jasc_pal(fill_color_buffer(slot_bytes_of(file, offset)), text);
+    return format_jasc_pal(fill_color_buffer(slot_bytes_of(file, slot)), text);
 }

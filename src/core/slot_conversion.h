@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-// Formats slot `offset` (0..MAX_OFFSET) of `file` into `text` and returns
+// Formats `slot` (0..MAX_OFFSET) of `file` into `text` and returns
 // how many bytes it holds. `file` needs to hold only the file's first
 // (MAX_OFFSET + 1) * SLOT_BYTES bytes: nothing after them is ever used.
-std::size_t convert_slot(std::span<const std::uint8_t> file, int offset,
+std::size_t convert_slot(std::span<const std::uint8_t> file, int slot,
                          std::span<char, JASC_PAL_MAX_BYTES> text);

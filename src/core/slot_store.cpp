@@ -5,17 +5,17 @@
 
 #include <algorithm>
 
-std::vector<std::uint8_t> store_palette_slot(std::span<const std::uint8_t> file, int offset,
+std::vector<std::uint8_t> store_palette_slot(std::span<const std::uint8_t> file, int slot,
                                              std::span<const rgb_color> colors)
 {
     std::vector<std::uint8_t> out(file.begin(), file.end());
-    const std::size_t start = slot_start(offset);
+    const std::size_t start = slot_start(slot);
     if (out.size() < start + SLOT_BYTES) {
         out.resize(start + SLOT_BYTES, 0);
     }
     const std::size_t stored = std::min(colors.size(), SLOT_COLORS);
     for (std::size_t i = 0; i < stored; ++i) {
-        const std::size_t entry = start + i * sizeof(color_entry);
+        const std::size_t entry = start + i * COLOR_BYTES;
         out[entry] = colors[i].blue;
         out[entry + 1] = colors[i].green;
         out[entry + 2] = colors[i].red;

@@ -21,7 +21,7 @@ TEST_P(ReadPaletteSlot, FillsWhatTheFileHolds)
     ASSERT_NE(input, nullptr);
     color_buffer buffer = starting_color_buffer();
 
-    ASSERT_EQ(read_palette_slot(input.get(), c.offset, buffer), slot_read_result::ok);
+    ASSERT_EQ(read_palette_slot(input.get(), c.slot, buffer), slot_read_result::ok);
 
     EXPECT_EQ(bytes_of(buffer), expected_buffer(c, file));
     EXPECT_EQ(contents_of(input.get()), content) << "the input was changed";
@@ -57,28 +57,16 @@ TEST(ReadPaletteSlot, PipeCannotBePositioned)
     EXPECT_EQ(bytes_of(buffer), bytes_of(starting_color_buffer())) << "nothing may be read";
 }
 
-#ifdef _WIN32
-
 TEST(ReadPaletteSlot, ReadErrorIsReported)
 {
-    GTEST_SKIP() << "no Windows file fails to read once opened; the end-to-end cases cover it under Wine";
-}
-
-#else
-
-TEST(ReadPaletteSlot, ReadErrorIsReported)
-{
-    // A directory can be opened for reading and positioned, but reading it
-    // fails (EISDIR): an error, not the end of the file.
-    const file_handle input(std::fopen(".", "rb"));
+    std::string why_none;
+    const file_handle input = unreadable_stream(why_none);
     if (input == nullptr) {
-        GTEST_SKIP() << "this system does not open a directory as a stream";
+        GTEST_SKIP() << why_none;
     }
     color_buffer buffer = starting_color_buffer();
 
     EXPECT_EQ(read_palette_slot(input.get(), 3, buffer), slot_read_result::read_failed);
 }
-
-#endif
 
 }  // namespace

@@ -19,5 +19,9 @@ file_handle file_holding(std::string_view bytes);
 // null when it cannot be made.
 file_handle pipe_holding(std::string_view bytes);
 
+// A stream that opens and can be positioned but fails to read; null, with
+// the reason in `why_none`, where the system has none.
+file_handle unreadable_stream(std::string& why_none);
+
 // Everything in `file`, read from its start.
 std::string contents_of(std::FILE* file);

@@ -12,7 +12,7 @@ namespace {
 
 struct offset_case {
     std::string_view text;
-    int offset;
+    int slot;
     offset_warning warning;
 };
 
@@ -35,7 +35,7 @@ std::string escaped(std::string_view text)
 
 void PrintTo(const offset_case& c, std::ostream* out)
 {
-    *out << '"' << escaped(c.text) << "\" reads as " << c.offset;
+    *out << '"' << escaped(c.text) << "\" reads as " << c.slot;
 }
 
 // A test name from the case's position and its text, letters and digits kept.
@@ -68,7 +68,7 @@ TEST_P(ReadOffset, ReadsAndClamps)
 {
     const offset_case& c = GetParam();
     const offset_reading reading = read_offset(c.text);
-    EXPECT_EQ(reading.offset, c.offset);
+    EXPECT_EQ(reading.slot, c.slot);
     EXPECT_EQ(reading.warning, c.warning);
 }
 

@@ -15,10 +15,10 @@ TEST_P(SlotOfFile, FillsWhatTheFileHolds)
     const slot_case& c = GetParam();
     const std::vector<std::uint8_t> file = numbered_file(c.file_size);
 
-    const std::span<const std::uint8_t> slot = slot_bytes_of(file, c.offset);
+    const std::span<const std::uint8_t> slot = slot_bytes_of(file, c.slot);
     ASSERT_EQ(slot.size(), c.bytes_held);
     if (!slot.empty()) {
-        EXPECT_EQ(slot.data(), file.data() + slot_start(c.offset));
+        EXPECT_EQ(slot.data(), file.data() + slot_start(c.slot));
     }
 
     EXPECT_EQ(bytes_of(fill_color_buffer(slot)), expected_buffer(c, file));

@@ -36,13 +36,13 @@ inline std::vector<std::uint8_t> numbered_file(std::size_t size)
 
 struct slot_case {
     std::size_t file_size;
-    int offset;
+    int slot;
     std::size_t bytes_held;  // how many of the slot's bytes the file holds
 };
 
 inline void PrintTo(const slot_case& c, std::ostream* out)
 {
-    *out << c.file_size << "-byte file, slot " << c.offset;
+    *out << c.file_size << "-byte file, slot " << c.slot;
 }
 
 inline std::string slot_case_name(const testing::TestParamInfo<slot_case>& info)
@@ -50,7 +50,7 @@ inline std::string slot_case_name(const testing::TestParamInfo<slot_case>& info)
     std::string name = "size";
     name += std::to_string(info.param.file_size);
     name += "_slot";
-    name += std::to_string(info.param.offset);
+    name += std::to_string(info.param.slot);
     return name;
 }
 
@@ -70,7 +70,7 @@ inline const slot_case slot_cases[] = {
 inline buffer_bytes expected_buffer(const slot_case& c, const std::vector<std::uint8_t>& file)
 {
     buffer_bytes expected = bytes_of(starting_color_buffer());
-    const std::size_t start = static_cast<std::size_t>(c.offset) * SLOT_BYTES;
+    const std::size_t start = static_cast<std::size_t>(c.slot) * SLOT_BYTES;
     for (std::size_t i = 0; i < c.bytes_held; ++i) {
         expected[i] = file[start + i];
     }

@@ -9,10 +9,10 @@
 
 namespace {
 
-std::string converted(const std::vector<std::uint8_t>& file, int offset)
+std::string converted(const std::vector<std::uint8_t>& file, int slot)
 {
     std::array<char, JASC_PAL_MAX_BYTES> text{};
-    return {text.data(), convert_slot(file, offset, text)};
+    return {text.data(), convert_slot(file, slot, text)};
 }
 
 std::string zero_lines(std::size_t count)

@@ -12,8 +12,8 @@ enum class slot_read_result {
     read_failed,  // the read stopped on an error, not at the end of the file
 };
 
-// Positions `input` at slot `offset` (0..MAX_OFFSET) and reads up to
+// Positions `input` at `slot` (0..MAX_OFFSET) and reads up to
 // SLOT_BYTES into the first 16 entries of `buffer`, which is in its starting
 // state. A file that ends early is no failure: the bytes it does not yield
 // keep their starting values. On a failure `buffer` is left as it was.
-slot_read_result read_palette_slot(std::FILE* input, int offset, color_buffer& buffer);
+slot_read_result read_palette_slot(std::FILE* input, int slot, color_buffer& buffer);

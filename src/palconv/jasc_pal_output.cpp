@@ -2,6 +2,7 @@
 #include "jasc_pal_output.h"
 
 #include "jasc_pal_writer.h"
+#include "system.h"
 
 #include <array>
 
@@ -9,6 +10,5 @@ bool write_jasc_pal(std::FILE* output, const color_buffer& buffer)
 {
     std::array<char, JASC_PAL_MAX_BYTES> text;
     const std::size_t size = format_jasc_pal(buffer, text);
-    const bool written = std::fwrite(text.data(), 1, size, output) == size;
-    return std::fflush(output) == 0 && written;
+    return write_block(output, std::string_view(text.data(), size));
 }

@@ -2,15 +2,11 @@
 // 256-color JASC-PAL file. The command-line driver: it checks the arguments,
 // opens both files, and turns every outcome into a message on standard output
 // and an exit status (0 after a conversion or the usage text, 1 after an error).
-#include "console.h"
-#include "file_identity.h"
 #include "jasc_pal_output.h"
-#include "native_text.h"
 #include "offset_reader.h"
 #include "palette.h"
-#include "platform_file.h"
-#include "process_setup.h"
 #include "slot_reader.h"
+#include "system.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,14 +82,14 @@ int run(int argc, native_char** argv)
         lock_output(output);
     }
 
-    const offset_reading offset = read_offset(offset_text(argv[3]));
+    const offset_reading offset = read_offset(argument_text(argv[3]));
     if (offset.warning != offset_warning::none) {
         print(offset_warning_message(offset.warning));
     }
 
     // The output keeps what it holds until the slot has been read: a run that
     // cannot read its input leaves the user's old palette as it was.
-    switch (read_palette_slot(input, offset.offset, buffer)) {
+    switch (read_palette_slot(input, offset.slot, buffer)) {
     case slot_read_result::seek_failed:
         print("Error seeking to specified offset!");
         fail();
@@ -122,6 +118,8 @@ int run(int argc, native_char** argv)
 
 }  // namespace
 
+// The entry point is the one place that names the platform: Windows hands
+// over the command line in UTF-16 through wmain.
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv)
 #else

@@ -1,0 +1,224 @@
+// The system layer on POSIX systems (Linux, the BSDs, macOS): the functions
+// of system.h over file descriptors and stdio streams.
+//
+// Everything system.h promises holds here; what depends on the file system:
+// some network file systems have no locks (ENOLCK, EOPNOTSUPP), and then
+// lock_output does nothing, as runs did before there was a lock.
+#include "system.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::FILE* unbuffered(std::FILE* file)
+{
+    if (file != nullptr) {
+        // Should this fail, the stream stays buffered: the same bytes, more copying.
+        (void)std::setvbuf(file, nullptr, _IONBF, 0);
+    }
+    return file;
+}
+
+file_identity identify_descriptor(int descriptor)
+{
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return {file_kind::other, 0, {}};
+    }
+    const file_kind kind = S_ISREG(status.st_mode)    ? file_kind::regular
+                           : S_ISFIFO(status.st_mode) ? file_kind::pipe
+                                                      : file_kind::other;
+    return {kind, static_cast<std::uint64_t>(status.st_dev), {static_cast<std::uint64_t>(status.st_ino), 0}};
+}
+
+bool same(const file_identity& a, const file_identity& b)
+{
+    return a.kind == b.kind && a.volume == b.volume && a.file == b.file;
+}
+
+// The folder that holds `path`, "." when the name has no folder part.
+std::string folder_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The permission bits the replacement gets: the old file's, or for a new
+// file those that creating it with 0666 under the process's umask gives.
+mode_t replacement_mode(const char* path)
+{
+    struct stat status {};
+    if (stat(path, &status) == 0 && S_ISREG(status.st_mode)) {
+        return status.st_mode & 07777;
+    }
+    const mode_t mask = umask(0);
+    (void)umask(mask);
+    return 0666 & ~mask;
+}
+
+bool write_all(int descriptor, std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Fills the new temporary file `descriptor` and closes it, flushed to the disk.
+bool fill_and_close(int descriptor, mode_t mode, std::span<const std::uint8_t> bytes)
+{
+    const bool filled =
+        fchmod(descriptor, mode) == 0 && write_all(descriptor, bytes) && fsync(descriptor) == 0;
+    const bool closed = close(descriptor) == 0;
+    return filled && closed;
+}
+
+// Flushes a folder's entries, so that a rename in it survives a power cut.
+bool flush_folder(const std::string& folder)
+{
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor == -1) {
+        return false;
+    }
+    const bool flushed = fsync(descriptor) == 0;
+    const bool closed = close(descriptor) == 0;
+    return flushed && closed;
+}
+
+}  // namespace
+
+bool prepare_process()
+{
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        // The lowest free descriptor is this one, as the lower ones are open.
+        const int opened = open("/dev/null", O_RDWR | O_NOCTTY);
+        if (opened != descriptor) {
+            if (opened != -1) {
+                (void)close(opened);
+            }
+            return false;
+        }
+    }
+    return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+}
+
+std::string argument_text(const char* text)
+{
+    return text;
+}
+
+void print(std::string_view text)
+{
+    (void)std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void print_name(const char* name)
+{
+    (void)std::fputs(name, stdout);
+}
+
+std::FILE* open_input(const char* path)
+{
+    return unbuffered(std::fopen(path, "rb+"));
+}
+
+std::FILE* open_output(const char* path)
+{
+    // What fopen(path, "wb") opens, less the truncation.
+    const int descriptor = open(path, O_WRONLY | O_CREAT | O_NOCTTY, 0666);
+    if (descriptor == -1) {
+        return nullptr;
+    }
+    std::FILE* const file = fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        (void)close(descriptor);
+        return nullptr;
+    }
+    return unbuffered(file);
+}
+
+file_identity identify(std::FILE* file)
+{
+    return identify_descriptor(fileno(file));
+}
+
+file_identity identify_standard_output()
+{
+    return identify_descriptor(STDOUT_FILENO);
+}
+
+bool same_regular_file(const file_identity& a, const file_identity& b)
+{
+    return a.kind == file_kind::regular && same(a, b);
+}
+
+bool same_file_or_pipe(const file_identity& a, const file_identity& b)
+{
+    return a.kind != file_kind::other && same(a, b);
+}
+
+void lock_output(std::FILE* output)
+{
+    const int descriptor = fileno(output);
+    while (flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+bool empty_output(std::FILE* output)
+{
+    // A pipe or a device cannot be truncated (EINVAL) and has nothing to empty.
+    return ftruncate(fileno(output), 0) == 0 || errno == EINVAL;
+}
+
+bool set_position(std::FILE* file, std::uint64_t position)
+{
+    // The system refuses to position a pipe or a terminal, and fseek says so.
+    return std::fseek(file, static_cast<long>(position), SEEK_SET) == 0;
+}
+
+read_outcome read_block(std::FILE* file, std::span<std::uint8_t> bytes)
+{
+    const std::size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
+    return {size, size < bytes.size() && std::ferror(file) != 0};
+}
+
+bool write_block(std::FILE* file, std::string_view bytes)
+{
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fflush(file) == 0 && written;
+}
+
+bool replace_file(const char* path, std::span<const std::uint8_t> bytes)
+{
+    const std::string target = path;
+    const std::string folder = folder_of(target);
+    const mode_t mode = replacement_mode(path);
+    std::string temporary = folder + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor == -1) {
+        return false;
+    }
+    if (!fill_and_close(descriptor, mode, bytes) || std::rename(temporary.c_str(), path) != 0) {
+        (void)unlink(temporary.c_str());
+        return false;
+    }
+    return flush_folder(folder);
+}

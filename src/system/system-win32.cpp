@@ -1,0 +1,247 @@
+// The system layer on Windows: the functions of system.h over the C
+// runtime's streams and the Win32 handles beneath them. Names are UTF-16.
+//
+// What Windows cannot do that system.h describes:
+// - prepare_process has nothing to do: the C runtime keeps descriptors 0 to
+//   2 reserved itself, and there is no file-size signal;
+// - a pipe has no identity to compare: it counts as other;
+// - lock_output does nothing: runs keep the sharing of a plain open;
+// - any handle accepts a position and ignores it where it means nothing, so
+//   only a disk file counts as positionable;
+// - there are no permission bits to keep: a replaced file gets the access
+//   its folder gives a new file, and a read-only file cannot be replaced.
+#include "system.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+HANDLE handle_of(std::FILE* file)
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+}
+
+std::FILE* unbuffered(std::FILE* file)
+{
+    if (file != nullptr) {
+        // Should this fail, the stream stays buffered: the same bytes, more copying.
+        (void)std::setvbuf(file, nullptr, _IONBF, 0);
+    }
+    return file;
+}
+
+// A console shows UTF-16 text whatever its code page; a pipe or a file gets
+// UTF-8, which the C runtime's text mode gives CR LF line ends.
+HANDLE console_or_null()
+{
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0 ? handle : nullptr;
+}
+
+void write_console(HANDLE console, const std::wstring& text)
+{
+    DWORD written = 0;
+    WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+// Windows gives a disk file a volume serial number and a 128-bit file ID,
+// which it tells even for a handle opened for writing only.
+file_identity identify_handle(HANDLE handle)
+{
+    FILE_ID_INFO info{};
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+        GetFileInformationByHandleEx(handle, FileIdInfo, &info, sizeof info) == 0) {
+        return {file_kind::other, 0, {}};
+    }
+    std::array<std::uint64_t, 2> file{};
+    static_assert(sizeof file == sizeof info.FileId.Identifier);
+    std::memcpy(file.data(), info.FileId.Identifier, sizeof file);
+    return {file_kind::regular, info.VolumeSerialNumber, file};
+}
+
+// Wine tells no volume (0) for the standard handles a process inherits; the
+// file ID alone then decides.
+bool same_volume(std::uint64_t a, std::uint64_t b)
+{
+    return a == b || a == 0 || b == 0;
+}
+
+bool same(const file_identity& a, const file_identity& b)
+{
+    return a.kind == b.kind && same_volume(a.volume, b.volume) && a.file == b.file;
+}
+
+// Creates a new file beside `target` for its replacement: "TARGET.N.tmp",
+// N counting up from the process ID until a name is free.
+HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
+{
+    for (DWORD attempt = 0; attempt < 1000; ++attempt) {
+        temporary = target + L"." + std::to_wstring(GetCurrentProcessId() + attempt) + L".tmp";
+        const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
+            return handle;
+        }
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool write_all(HANDLE handle, std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30U));
+        DWORD written = 0;
+        if (WriteFile(handle, bytes.data(), chunk, &written, nullptr) == 0 || written == 0) {
+            return false;
+        }
+        bytes = bytes.subspan(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool prepare_process()
+{
+    return true;
+}
+
+std::string argument_text(const wchar_t* text)
+{
+    std::string narrow;
+    for (; *text != L'\0'; ++text) {
+        narrow += *text < 0x80 ? static_cast<char>(*text) : '\x80';
+    }
+    return narrow;
+}
+
+void print(std::string_view text)
+{
+    if (const HANDLE console = console_or_null()) {
+        std::wstring wide;
+        for (const char c : text) {
+            if (c == '\n') {
+                wide += L'\r';
+            }
+            wide += static_cast<wchar_t>(c);
+        }
+        write_console(console, wide);
+        return;
+    }
+    (void)std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void print_name(const wchar_t* name)
+{
+    const int length = static_cast<int>(std::wcslen(name));
+    if (const HANDLE console = console_or_null()) {
+        write_console(console, std::wstring(name, static_cast<std::size_t>(length)));
+        return;
+    }
+    const int size = WideCharToMultiByte(CP_UTF8, 0, name, length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, name, length, utf8.data(), size, nullptr, nullptr);
+    (void)std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}
+
+std::FILE* open_input(const wchar_t* path)
+{
+    return unbuffered(_wfopen(path, L"rb+"));
+}
+
+std::FILE* open_output(const wchar_t* path)
+{
+    // The sharing of _wfopen: others may read and write the file meanwhile.
+    const HANDLE handle = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* const file = _fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        _close(descriptor);
+        return nullptr;
+    }
+    (void)_setmode(descriptor, _O_BINARY);
+    return unbuffered(file);
+}
+
+file_identity identify(std::FILE* file)
+{
+    return identify_handle(handle_of(file));
+}
+
+file_identity identify_standard_output()
+{
+    return identify_handle(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+bool same_regular_file(const file_identity& a, const file_identity& b)
+{
+    return a.kind == file_kind::regular && same(a, b);
+}
+
+bool same_file_or_pipe(const file_identity& a, const file_identity& b)
+{
+    return a.kind != file_kind::other && same(a, b);
+}
+
+void lock_output(std::FILE* /*output*/) {}
+
+bool empty_output(std::FILE* output)
+{
+    const HANDLE handle = handle_of(output);
+    LARGE_INTEGER size{};
+    // An empty file is left as it is: nothing to write, even to a full disk.
+    if (GetFileType(handle) != FILE_TYPE_DISK || (GetFileSizeEx(handle, &size) != 0 && size.QuadPart == 0)) {
+        return true;
+    }
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) != 0 && SetEndOfFile(handle) != 0;
+}
+
+bool set_position(std::FILE* file, std::uint64_t position)
+{
+    return GetFileType(handle_of(file)) == FILE_TYPE_DISK &&
+           std::fseek(file, static_cast<long>(position), SEEK_SET) == 0;
+}
+
+read_outcome read_block(std::FILE* file, std::span<std::uint8_t> bytes)
+{
+    const std::size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
+    return {size, size < bytes.size() && std::ferror(file) != 0};
+}
+
+bool write_block(std::FILE* file, std::string_view bytes)
+{
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fflush(file) == 0 && written;
+}
+
+bool replace_file(const wchar_t* path, std::span<const std::uint8_t> bytes)
+{
+    std::wstring temporary;
+    const HANDLE handle = create_temporary(path, temporary);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool filled = write_all(handle, bytes) && FlushFileBuffers(handle) != 0;
+    const bool closed = CloseHandle(handle) != 0;
+    if (!filled || !closed ||
+        MoveFileExW(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+        (void)DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return true;
+}
