@@ -76,6 +76,16 @@ bool is_type(std::span<const std::uint8_t> bytes, std::size_t at, std::string_vi
     return std::equal(type.begin(), type.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+// stb_image's reason for a failure as a message shows it: it may quote a
+// chunk type, which can be any bytes, so anything but printable ASCII is '?'.
+std::string shown_reason(std::string_view reason)
+{
+    std::string out(reason);
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c < ' ' || c > '~'; }, '?');
+    return out;
+}
+
 // The distinct colors of the decoded RGBA pixels in order, fully
 // transparent ones skipped.
 std::vector<rgb_color> distinct_colors(std::span<const std::uint8_t> pixels)
@@ -107,7 +117,7 @@ palette_reading decoded_colors(std::span<const std::uint8_t> bytes)
         const char* reason = stbi_failure_reason();
         return {{},
                 "the image cannot be decoded (" +
-                    std::string(reason == nullptr ? "no reason given" : reason) + ")"};
+                    shown_reason(reason == nullptr ? "no reason given" : reason) + ")"};
     }
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     palette_reading reading{distinct_colors({pixels, size}), {}};

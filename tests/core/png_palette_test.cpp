@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Signature, then IHDR for the strip's width and height (its CRC last),
@@ -152,15 +154,22 @@ INSTANTIATE_TEST_SUITE_P(
             "every pixel of the image is fully transparent"}),
     case_name<error_case>);
 
+// What stb_image says when it cannot decode an image, in printable ASCII
+// even when it quotes a chunk type of other bytes.
 TEST(ReadsPng, RefusesImageDataThatDoesNotDecode)
 {
-    const std::vector<std::uint8_t> png = from_hex(
-        "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000349444154010203533717ad"
-        "0000000049454e44ae426082");
-    const palette_reading reading = read_png_palette(png);
+    const std::string rgb_header = "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de";
+    for (const std::string& rest :
+         {std::string("0000000349444154010203533717ad"),               // IDAT not deflated
+          std::string("0000000087878787000000000000000049444154")}) {  // unknown chunk
+        const palette_reading reading = read_png_palette(from_hex(rgb_header + rest + std::string(IEND)));
 
-    EXPECT_TRUE(reading.error.starts_with("the image cannot be decoded (")) << reading.error;
-    EXPECT_TRUE(reading.colors.empty());
+        EXPECT_TRUE(reading.error.starts_with("the image cannot be decoded (")) << reading.error;
+        EXPECT_TRUE(std::all_of(reading.error.begin(), reading.error.end(), [](char c) {
+            return c >= ' ' && c <= '~';
+        })) << reading.error;
+        EXPECT_TRUE(reading.colors.empty());
+    }
 }
 
 }  // namespace
