@@ -11,7 +11,7 @@ seconds=${1:-60}
 build=${2:-build/fuzz}
 here=$(cd "$(dirname "$0")" && pwd)
 
-for target in read_offset convert import; do
+for target in read_offset convert import formats; do
     corpus=$(mktemp -d)
     cp "$here/corpus/$target/"* "$corpus/"
     echo "== fuzz_$target for ${seconds}s"

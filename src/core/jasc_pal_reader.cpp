@@ -1,77 +1,12 @@
 // Reading a JASC-PAL palette file (format in jasc_pal_reader.h).
 #include "jasc_pal_reader.h"
 
+#include "text_lines.h"
+
 #include <algorithm>
 #include <array>
 
 namespace {
-
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::size_t SHOWN_CHARACTERS = 16;  // of a wrong value, in a message
-
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view line)
-{
-    while (!line.empty() && is_blank(line.front())) {
-        line.remove_prefix(1);
-    }
-    while (!line.empty() && is_blank(line.back())) {
-        line.remove_suffix(1);
-    }
-    return line;
-}
-
-// Takes the next line, without its LF or CR LF, from `text`.
-std::string_view next_line(std::string_view& text)
-{
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
-    return line;
-}
-
-// A value as a message shows it: cut when long, anything but printable
-// ASCII as '?'.
-std::string printable(std::string_view value)
-{
-    std::string out;
-    for (const char c : value.substr(0, SHOWN_CHARACTERS)) {
-        out += c >= ' ' && c <= '~' ? c : '?';
-    }
-    if (value.size() > SHOWN_CHARACTERS) {
-        out += "...";
-    }
-    return out;
-}
-
-// A whole line as a message shows it.
-std::string quoted(std::string_view line)
-{
-    return line.empty() ? "an empty line" : '"' + printable(line) + '"';
-}
-
-// A decimal number of digits only, at most `limit`; -1 when it is not one.
-int decimal(std::string_view text, int limit)
-{
-    if (text.empty()) {
-        return -1;
-    }
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return -1;
-        }
-        value = std::min(value * 10 + (c - '0'), limit + 1);
-    }
-    return value <= limit ? value : -1;
-}
 
 // The blank-separated values of a line, up to `N` + 1 of them.
 template <std::size_t N>
@@ -96,9 +31,7 @@ jasc_pal_reading failure(std::size_t line, const std::string& what)
 
 jasc_pal_reading read_jasc_pal(std::string_view text)
 {
-    if (text.starts_with(BYTE_ORDER_MARK)) {
-        text.remove_prefix(BYTE_ORDER_MARK.size());
-    }
+    text = without_byte_order_mark(text);
     if (text.empty()) {
         return failure(1, "the file is empty, not a JASC-PAL palette");
     }

@@ -1,0 +1,72 @@
+// Hex palette files (format in hex_palette.h).
+#include "hex_palette.h"
+
+#include "text_lines.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::string_view LOWER_DIGITS = "0123456789abcdef";
+
+void append_hex(std::string& out, std::uint8_t value)
+{
+    out += LOWER_DIGITS[value >> 4U];
+    out += LOWER_DIGITS[value & 0xFU];
+}
+
+}  // namespace
+
+std::string format_hex_palette(const slot_colors& colors)
+{
+    std::string out;
+    for (const rgb_color& color : colors) {
+        append_hex(out, color.red);
+        append_hex(out, color.green);
+        append_hex(out, color.blue);
+        out += '\n';
+    }
+    return out;
+}
+
+std::optional<rgb_color> hex_line_color(std::string_view line)
+{
+    line = trimmed(line);
+    if (line.starts_with('#')) {
+        line.remove_prefix(1);
+    }
+    if (line.size() != 6) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, 3> channels{};
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const int value = hex_byte(line.substr(i * 2, 2));
+        if (value < 0) {
+            return std::nullopt;
+        }
+        channels[i] = static_cast<std::uint8_t>(value);
+    }
+    return rgb_color{channels[0], channels[1], channels[2]};
+}
+
+palette_reading read_hex_palette(std::string_view text)
+{
+    text = without_byte_order_mark(text);
+    palette_reading reading;
+    std::size_t line = 1;
+    for (; !text.empty(); ++line) {
+        const std::string_view value = trimmed(next_line(text));
+        if (value.empty()) {
+            continue;
+        }
+        const std::optional<rgb_color> color = hex_line_color(value);
+        if (!color) {
+            return {{}, line_error(line, quoted(value) + " is not a color (rrggbb in hexadecimal)")};
+        }
+        reading.colors.push_back(*color);
+    }
+    if (reading.colors.empty()) {
+        return {{}, line_error(line, "the file ends before its first color line (rrggbb)")};
+    }
+    return reading;
+}

@@ -1,0 +1,78 @@
+// Paint.NET palette files (format in paint_net_palette.h).
+#include "paint_net_palette.h"
+
+#include "text_lines.h"
+
+#include <array>
+#include <optional>
+
+namespace {
+
+constexpr std::string_view UPPER_DIGITS = "0123456789ABCDEF";
+
+void append_hex(std::string& out, std::uint8_t value)
+{
+    out += UPPER_DIGITS[value >> 4U];
+    out += UPPER_DIGITS[value & 0xFU];
+}
+
+// The color of an AARRGGBB or RRGGBB value; none when it is neither.
+std::optional<rgb_color> paint_net_color(std::string_view value)
+{
+    if (value.size() == 8) {
+        if (hex_byte(value.substr(0, 2)) < 0) {
+            return std::nullopt;
+        }
+        value.remove_prefix(2);
+    }
+    if (value.size() != 6) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, 3> channels{};
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const int channel = hex_byte(value.substr(i * 2, 2));
+        if (channel < 0) {
+            return std::nullopt;
+        }
+        channels[i] = static_cast<std::uint8_t>(channel);
+    }
+    return rgb_color{channels[0], channels[1], channels[2]};
+}
+
+}  // namespace
+
+std::string format_paint_net_palette(const slot_colors& colors, std::string_view name)
+{
+    std::string out = ";paint.net Palette File\r\n;Palette Name: " + std::string(name) +
+                      "\r\n;Colors: " + std::to_string(colors.size()) + "\r\n";
+    for (const rgb_color& color : colors) {
+        out += "FF";
+        append_hex(out, color.red);
+        append_hex(out, color.green);
+        append_hex(out, color.blue);
+        out += "\r\n";
+    }
+    return out;
+}
+
+palette_reading read_paint_net_palette(std::string_view text)
+{
+    text = without_byte_order_mark(text);
+    palette_reading reading;
+    std::size_t line = 1;
+    for (; !text.empty() && reading.colors.size() < PAINT_NET_MAX_COLORS; ++line) {
+        const std::string_view value = trimmed(next_line(text));
+        if (value.empty() || value.starts_with(';')) {
+            continue;
+        }
+        const std::optional<rgb_color> color = paint_net_color(value);
+        if (!color) {
+            return {{}, line_error(line, quoted(value) + " is not a color (AARRGGBB in hexadecimal)")};
+        }
+        reading.colors.push_back(*color);
+    }
+    if (reading.colors.empty()) {
+        return {{}, line_error(line, "the file ends before its first color line (AARRGGBB)")};
+    }
+    return reading;
+}

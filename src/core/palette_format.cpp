@@ -1,0 +1,237 @@
+// The palette formats (see palette_format.h).
+#include "palette_format.h"
+
+#include "act_palette.h"
+#include "ase_palette.h"
+#include "gimp_palette.h"
+#include "hex_palette.h"
+#include "jasc_pal_reader.h"
+#include "paint_net_palette.h"
+#include "palette_slot.h"
+#include "png_palette.h"
+#include "slot_conversion.h"
+#include "text_lines.h"
+
+#include <algorithm>
+
+const std::string_view NOT_A_PALETTE =
+    "not a palette file this reads: JASC-PAL (.pal), GIMP palette (.gpl), Photoshop color table (.act), "
+    "Adobe swatch exchange (.ase), Paint.NET palette (.txt), hex list (.hex) or PNG image (.png)";
+
+namespace {
+
+struct format_names {
+    palette_format format;
+    std::string_view name;
+    std::string_view title;
+    std::string_view suffix;  // after "-N"
+};
+
+constexpr std::array<format_names, PALETTE_FORMATS.size()> NAMES = {{
+    {palette_format::pal, "pal", "JASC-PAL", ".pal"},
+    {palette_format::gpl, "gpl", "GIMP palette", ".gpl"},
+    {palette_format::act, "act", "Photoshop color table", ".act"},
+    {palette_format::ase, "ase", "Adobe swatch exchange", ".ase"},
+    {palette_format::txt, "txt", "Paint.NET palette", ".txt"},
+    {palette_format::hex, "hex", "hex list", ".hex"},
+    {palette_format::png_1, "png-1", "PNG", ".png"},
+    {palette_format::png_8, "png-8", "PNG", "-8x.png"},
+    {palette_format::png_32, "png-32", "PNG", "-32x.png"},
+}};
+
+const format_names& names_of(palette_format format)
+{
+    return *std::find_if(NAMES.begin(), NAMES.end(),
+                         [format](const format_names& n) { return n.format == format; });
+}
+
+std::string_view text_of(std::span<const std::uint8_t> bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::vector<std::uint8_t> bytes_of(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+// A name for a palette's name line: control characters (a line end would
+// end the line early) as '?'.
+std::string one_line(std::string_view name)
+{
+    std::string out(name);
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return (c >= 0 && c < ' ') || c == '\x7F'; }, '?');
+    return out;
+}
+
+// The first line that is not empty or blank, trimmed.
+std::string_view first_line(std::string_view text)
+{
+    text = without_byte_order_mark(text);
+    while (!text.empty()) {
+        const std::string_view line = trimmed(next_line(text));
+        if (!line.empty()) {
+            return line;
+        }
+    }
+    return {};
+}
+
+// Whether `text` has no control characters but tabs and line ends, as a
+// text palette has (a color table's bytes nearly always have some).
+bool is_text(std::string_view text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        return (c >= 0 && c < ' ' && c != '\t' && c != '\r' && c != '\n') || c == '\x7F';
+    });
+}
+
+bool only_hex_lines(std::string_view text)
+{
+    text = without_byte_order_mark(text);
+    bool any = false;
+    while (!text.empty()) {
+        const std::string_view line = trimmed(next_line(text));
+        if (line.empty()) {
+            continue;
+        }
+        if (!hex_line_color(line)) {
+            return false;
+        }
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+std::string_view palette_format_name(palette_format format)
+{
+    return names_of(format).name;
+}
+
+std::optional<palette_format> palette_format_named(std::string_view name)
+{
+    const auto* found =
+        std::find_if(NAMES.begin(), NAMES.end(), [name](const format_names& n) { return n.name == name; });
+    if (found == NAMES.end()) {
+        return std::nullopt;
+    }
+    return found->format;
+}
+
+std::string_view palette_format_title(palette_format format)
+{
+    return names_of(format).title;
+}
+
+std::string download_suffix(palette_format format, int slot)
+{
+    return '-' + std::to_string(slot) + std::string(names_of(format).suffix);
+}
+
+slot_colors shown_slot_colors(std::span<const std::uint8_t> file, int slot)
+{
+    const color_buffer buffer = fill_color_buffer(slot_bytes_of(file, slot));
+    slot_colors colors{};
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        colors[i] = {buffer.entries[i].red, buffer.entries[i].green, buffer.entries[i].blue};
+    }
+    return colors;
+}
+
+std::vector<std::uint8_t> format_slot(palette_format format, std::span<const std::uint8_t> file, int slot,
+                                      std::string_view base_name)
+{
+    const slot_colors colors = shown_slot_colors(file, slot);
+    const std::string name = one_line(base_name) + '-' + std::to_string(slot);
+    switch (format) {
+    case palette_format::pal: {
+        std::array<char, JASC_PAL_MAX_BYTES> text{};
+        return bytes_of({text.data(), convert_slot(file, slot, text)});
+    }
+    case palette_format::gpl:
+        return bytes_of(format_gimp_palette(colors, name));
+    case palette_format::act:
+        return format_act_palette(colors);
+    case palette_format::ase:
+        return format_ase_palette(colors);
+    case palette_format::txt:
+        return bytes_of(format_paint_net_palette(colors, name));
+    case palette_format::hex:
+        return bytes_of(format_hex_palette(colors));
+    case palette_format::png_1:
+        return format_png_palette(colors, 1);
+    case palette_format::png_8:
+        return format_png_palette(colors, 8);
+    case palette_format::png_32:
+        return format_png_palette(colors, 32);
+    }
+    return {};
+}
+
+std::optional<palette_format> find_palette_format(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() >= PNG_SIGNATURE.size() &&
+        std::equal(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), bytes.begin())) {
+        return palette_format::png_1;
+    }
+    const std::string_view text = text_of(bytes);
+    if (text.starts_with("ASEF")) {
+        return palette_format::ase;
+    }
+    const bool act_size = bytes.size() == ACT_COLORS_BYTES || bytes.size() == ACT_BYTES;
+    if (act_size && !is_text(text)) {
+        return palette_format::act;
+    }
+    const std::string_view first = first_line(text);
+    if (first.starts_with("JASC-PAL")) {
+        return palette_format::pal;
+    }
+    if (first.starts_with("GIMP Palette")) {
+        return palette_format::gpl;
+    }
+    if (first.starts_with(';')) {
+        return palette_format::txt;
+    }
+    if (only_hex_lines(text)) {
+        return palette_format::hex;
+    }
+    if (act_size) {
+        return palette_format::act;
+    }
+    if (hex_line_color(first)) {
+        return palette_format::hex;
+    }
+    return std::nullopt;
+}
+
+palette_reading read_palette(std::span<const std::uint8_t> bytes)
+{
+    const std::optional<palette_format> format = find_palette_format(bytes);
+    if (!format) {
+        return {{}, std::string(NOT_A_PALETTE)};
+    }
+    switch (*format) {
+    case palette_format::pal: {
+        jasc_pal_reading reading = read_jasc_pal(text_of(bytes));
+        return {std::move(reading.colors), std::move(reading.error)};
+    }
+    case palette_format::gpl:
+        return read_gimp_palette(text_of(bytes));
+    case palette_format::act:
+        return read_act_palette(bytes);
+    case palette_format::ase:
+        return read_ase_palette(bytes);
+    case palette_format::txt:
+        return read_paint_net_palette(text_of(bytes));
+    case palette_format::hex:
+        return read_hex_palette(text_of(bytes));
+    case palette_format::png_1:
+    case palette_format::png_8:
+    case palette_format::png_32:
+        return read_png_palette(bytes);
+    }
+    return {{}, std::string(NOT_A_PALETTE)};
+}

@@ -1,0 +1,73 @@
+// The palette formats a slot is written in and read from: their names, the
+// file name of a slot's download, writing a slot in any of them, and reading
+// a file of any of them, its format found from its content.
+#pragma once
+
+#include "palette_reading.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class palette_format {
+    pal,     // JASC-PAL, byte for byte what palconv writes
+    gpl,     // GIMP palette
+    act,     // Photoshop color table
+    ase,     // Adobe swatch exchange
+    txt,     // Paint.NET palette
+    hex,     // hex list
+    png_1,   // PNG strip, 1 pixel a color
+    png_8,   // PNG strip, 8 x 8 pixels a color
+    png_32,  // PNG strip, 32 x 32 pixels a color
+};
+
+inline constexpr std::array<palette_format, 9> PALETTE_FORMATS = {
+    palette_format::pal,   palette_format::gpl,   palette_format::act,
+    palette_format::ase,   palette_format::txt,   palette_format::hex,
+    palette_format::png_1, palette_format::png_8, palette_format::png_32};
+
+// The format's short name: "pal", "gpl", "act", "ase", "txt", "hex", "png-1",
+// "png-8", "png-32".
+std::string_view palette_format_name(palette_format format);
+
+// The format a short name stands for; none for any other text.
+std::optional<palette_format> palette_format_named(std::string_view name);
+
+// The format as a message names it: "JASC-PAL", "GIMP palette", ..., "PNG".
+std::string_view palette_format_title(palette_format format);
+
+// What follows the base name in the name of slot `slot`'s download:
+// "-3.pal", "-3.gpl", ..., "-3.png" (png-1), "-3-8x.png", "-3-32x.png".
+std::string download_suffix(palette_format format, int slot);
+
+// The 16 colors of slot `slot` (0..MAX_OFFSET) of `file` as palconv shows
+// them: the first 16 entries of the color buffer the slot fills, so a slot
+// the file does not hold has the starting state (blue 255 in color 1).
+slot_colors shown_slot_colors(std::span<const std::uint8_t> file, int slot);
+
+// The download of slot `slot` of `file` in `format`: for pal, convert_slot's
+// text; for the others, the shown colors, with `base_name` and the slot
+// naming the palette where a format has a name ("ramps-3").
+std::vector<std::uint8_t> format_slot(palette_format format, std::span<const std::uint8_t> file, int slot,
+                                      std::string_view base_name);
+
+// The format `bytes` are in, found from their content, never a name, in
+// this order: the signatures of PNG and ASEF; 768 or 772 bytes that are not
+// text (with control characters other than tab, CR and LF: a Photoshop
+// color table); the first line JASC-PAL or GIMP Palette, or a ";" comment
+// (Paint.NET); lines of rrggbb only (hex); 768 or 772 bytes of anything else
+// (a color table); a first line that is rrggbb (hex, whose reader then names
+// the line that is wrong). None when it is none of them. A PNG of any size
+// is png_1.
+std::optional<palette_format> find_palette_format(std::span<const std::uint8_t> bytes);
+
+// The colors of a palette file in any of the formats, read by its format's
+// reader; a file in none is refused with one message naming those read.
+palette_reading read_palette(std::span<const std::uint8_t> bytes);
+
+// The message for a file in none of the formats.
+extern const std::string_view NOT_A_PALETTE;

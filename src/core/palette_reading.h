@@ -1,0 +1,17 @@
+// What every palette reader gives: the colors a file holds, in its order, or
+// one message saying what is wrong and where (a line or a byte offset).
+#pragma once
+
+#include "palette.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+struct palette_reading {
+    std::vector<rgb_color> colors;  // 1 or more colors; empty after an error
+    std::string error;              // "line 7: ..." or "byte 40: ..."; empty when read
+};
+
+// The 16 colors of one slot, entry 1 first, as a palette file holds them.
+using slot_colors = std::array<rgb_color, SLOT_COLORS>;

@@ -1,0 +1,229 @@
+// PNG palette images (format in png_palette.h). Deflating and decoding are
+// stb_image_write's and stb_image's; the chunks are framed and read here.
+#include "png_palette.h"
+
+#include "byte_order.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 4096
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#define STBI_WRITE_NO_STDIO
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace {
+
+static_assert(PNG_MAX_SIDE == STBI_MAX_DIMENSIONS);
+
+constexpr std::uint8_t INDEXED = 3;
+constexpr std::uint8_t BIT_DEPTH = 8;
+constexpr int DEFLATE_QUALITY = 8;             // stb_image_write's own level for PNG
+constexpr std::size_t CHUNK_FRAME_BYTES = 12;  // length, type, CRC
+constexpr std::size_t IHDR_BYTES = 13;
+constexpr std::size_t MAX_PALETTE_ENTRIES = 256;
+
+constexpr std::array<std::uint32_t, 256> crc_table()
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < table.size(); ++n) {
+        std::uint32_t c = n;
+        for (int bit = 0; bit < 8; ++bit) {
+            c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1U) : c >> 1U;
+        }
+        table[n] = c;
+    }
+    return table;
+}
+
+constexpr std::array<std::uint32_t, 256> CRC_TABLE = crc_table();
+
+std::uint32_t crc32(std::span<const std::uint8_t> bytes)
+{
+    std::uint32_t c = 0xFFFFFFFFU;
+    for (const std::uint8_t byte : bytes) {
+        c = CRC_TABLE[(c ^ byte) & 0xFFU] ^ (c >> 8U);
+    }
+    return c ^ 0xFFFFFFFFU;
+}
+
+void append_chunk(std::vector<std::uint8_t>& out, std::string_view type, std::span<const std::uint8_t> data)
+{
+    append_u32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type.begin(), type.end());
+    out.insert(out.end(), data.begin(), data.end());
+    append_u32(out, crc32(std::span(out).subspan(start)));
+}
+
+std::string byte_error(std::size_t at, std::string_view what)
+{
+    return "byte " + std::to_string(at) + ": " + std::string(what);
+}
+
+bool is_type(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view type)
+{
+    return std::equal(type.begin(), type.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// stb_image's reason for a failure as a message shows it: it may quote a
+// chunk type, which can be any bytes, so anything but printable ASCII is '?'.
+std::string shown_reason(std::string_view reason)
+{
+    std::string out(reason);
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c < ' ' || c > '~'; }, '?');
+    return out;
+}
+
+// The distinct colors of the decoded RGBA pixels in order, fully
+// transparent ones skipped.
+std::vector<rgb_color> distinct_colors(std::span<const std::uint8_t> pixels)
+{
+    std::vector<bool> seen(std::size_t{1} << 24U);
+    std::vector<rgb_color> colors;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        if (pixels[i + 3] == 0) {
+            continue;
+        }
+        const std::size_t key =
+            (std::size_t{pixels[i]} << 16U) | (std::size_t{pixels[i + 1]} << 8U) | pixels[i + 2];
+        if (!seen[key]) {
+            seen[key] = true;
+            colors.push_back({pixels[i], pixels[i + 1], pixels[i + 2]});
+        }
+    }
+    return colors;
+}
+
+palette_reading decoded_colors(std::span<const std::uint8_t> bytes)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        const char* reason = stbi_failure_reason();
+        return {{},
+                "the image cannot be decoded (" +
+                    shown_reason(reason == nullptr ? "no reason given" : reason) + ")"};
+    }
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    palette_reading reading{distinct_colors({pixels, size}), {}};
+    stbi_image_free(pixels);
+    if (reading.colors.empty()) {
+        reading.error = "every pixel of the image is fully transparent";
+    }
+    return reading;
+}
+
+// The PLTE chunk's entries of an indexed image whose chunks start at byte 33.
+palette_reading palette_entries(std::span<const std::uint8_t> bytes)
+{
+    std::size_t at = PNG_SIGNATURE.size() + CHUNK_FRAME_BYTES + IHDR_BYTES;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < CHUNK_FRAME_BYTES) {
+            return {{}, byte_error(at, "the file ends inside a chunk's length, type and CRC")};
+        }
+        const std::uint32_t length = u32_at(bytes, at);
+        if (bytes.size() - at - CHUNK_FRAME_BYTES < length) {
+            return {{},
+                    byte_error(at, "the chunk is " + std::to_string(length) +
+                                       " bytes long, more than the file holds")};
+        }
+        if (is_type(bytes, at + 4, "IDAT") || is_type(bytes, at + 4, "IEND")) {
+            break;
+        }
+        if (is_type(bytes, at + 4, "PLTE")) {
+            if (length == 0 || length % 3 != 0 || length / 3 > MAX_PALETTE_ENTRIES) {
+                return {{},
+                        byte_error(at, "a palette of " + std::to_string(length) +
+                                           " bytes is not 1 to 256 colors of 3 bytes")};
+            }
+            palette_reading reading;
+            for (std::size_t entry = at + 8; entry < at + 8 + length; entry += 3) {
+                reading.colors.push_back({bytes[entry], bytes[entry + 1], bytes[entry + 2]});
+            }
+            return reading;
+        }
+        at += CHUNK_FRAME_BYTES + length;
+    }
+    return {{}, byte_error(at, "the indexed image has no palette (PLTE chunk) before its image data")};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> format_png_palette(const slot_colors& colors, std::uint32_t pixels)
+{
+    const std::uint32_t width = static_cast<std::uint32_t>(colors.size()) * pixels;
+    std::vector<std::uint8_t> out(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end());
+
+    std::vector<std::uint8_t> header;
+    append_u32(header, width);
+    append_u32(header, pixels);
+    header.insert(header.end(), {BIT_DEPTH, INDEXED, 0, 0, 0});
+    append_chunk(out, "IHDR", header);
+
+    std::vector<std::uint8_t> palette;
+    for (const rgb_color& color : colors) {
+        palette.insert(palette.end(), {color.red, color.green, color.blue});
+    }
+    append_chunk(out, "PLTE", palette);
+
+    std::vector<std::uint8_t> rows;
+    for (std::uint32_t y = 0; y < pixels; ++y) {
+        rows.push_back(0);  // filter type None
+        for (std::uint32_t x = 0; x < width; ++x) {
+            rows.push_back(static_cast<std::uint8_t>(x / pixels));
+        }
+    }
+    int deflated_size = 0;
+    unsigned char* deflated =
+        stbi_zlib_compress(rows.data(), static_cast<int>(rows.size()), &deflated_size, DEFLATE_QUALITY);
+    if (deflated == nullptr) {
+        return {};
+    }
+    append_chunk(out, "IDAT", {deflated, static_cast<std::size_t>(deflated_size)});
+    STBIW_FREE(deflated);
+
+    append_chunk(out, "IEND", {});
+    return out;
+}
+
+palette_reading read_png_palette(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < PNG_SIGNATURE.size() ||
+        !std::equal(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), bytes.begin())) {
+        return {{}, byte_error(0, "not a PNG image (its first 8 bytes are not the PNG signature)")};
+    }
+    if (bytes.size() < PNG_SIGNATURE.size() + CHUNK_FRAME_BYTES + IHDR_BYTES ||
+        u32_at(bytes, PNG_SIGNATURE.size()) != IHDR_BYTES || !is_type(bytes, 12, "IHDR")) {
+        return {{},
+                byte_error(PNG_SIGNATURE.size(), "the image does not begin with its 13-byte header (IHDR)")};
+    }
+    const std::uint32_t width = u32_at(bytes, 16);
+    const std::uint32_t height = u32_at(bytes, 20);
+    if (width == 0 || height == 0 || width > PNG_MAX_SIDE || height > PNG_MAX_SIDE) {
+        return {{},
+                byte_error(16, "the image is " + std::to_string(width) + " x " + std::to_string(height) +
+                                   " pixels, this reads 1 x 1 to 4096 x 4096")};
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        return {{}, "the image file is too large to read (over 2 GiB)"};
+    }
+    if (bytes[25] == INDEXED) {
+        return palette_entries(bytes);
+    }
+    return decoded_colors(bytes);
+}

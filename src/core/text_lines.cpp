@@ -1,0 +1,111 @@
+// What the readers of text palettes share (see text_lines.h).
+#include "text_lines.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t SHOWN_CHARACTERS = 16;  // of a wrong value, in a message
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string_view trimmed(std::string_view line)
+{
+    while (!line.empty() && is_blank(line.front())) {
+        line.remove_prefix(1);
+    }
+    while (!line.empty() && is_blank(line.back())) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+std::string_view next_line(std::string_view& text)
+{
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+std::string_view without_byte_order_mark(std::string_view text)
+{
+    if (text.starts_with(BYTE_ORDER_MARK)) {
+        text.remove_prefix(BYTE_ORDER_MARK.size());
+    }
+    return text;
+}
+
+std::string printable(std::string_view value)
+{
+    std::string out;
+    for (const char c : value.substr(0, SHOWN_CHARACTERS)) {
+        out += c >= ' ' && c <= '~' ? c : '?';
+    }
+    if (value.size() > SHOWN_CHARACTERS) {
+        out += "...";
+    }
+    return out;
+}
+
+std::string quoted(std::string_view line)
+{
+    return line.empty() ? "an empty line" : '"' + printable(line) + '"';
+}
+
+int decimal(std::string_view text, int limit)
+{
+    if (text.empty()) {
+        return -1;
+    }
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        value = std::min(value * 10 + (c - '0'), limit + 1);
+    }
+    return value <= limit ? value : -1;
+}
+
+int hex_byte(std::string_view two_digits)
+{
+    if (two_digits.size() != 2) {
+        return -1;
+    }
+    const int high = hex_digit(two_digits[0]);
+    const int low = hex_digit(two_digits[1]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+std::string line_error(std::size_t line, std::string_view what)
+{
+    return "line " + std::to_string(line) + ": " + std::string(what);
+}
+
+std::string_view next_value(std::string_view& line)
+{
+    line = trimmed(line);
+    const auto end =
+        static_cast<std::size_t>(std::find_if(line.begin(), line.end(), is_blank) - line.begin());
+    const std::string_view value = line.substr(0, end);
+    line = trimmed(line.substr(end));
+    return value;
+}

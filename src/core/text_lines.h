@@ -1,0 +1,42 @@
+// What the readers of text palettes share: taking a file apart into lines,
+// trimming blanks, and showing a wrong value in a message.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+inline bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// `line` without the blanks (spaces, tabs) around it.
+std::string_view trimmed(std::string_view line);
+
+// Takes the next line, without its LF or CR LF, from `text`.
+std::string_view next_line(std::string_view& text);
+
+// `text` without a UTF-8 byte-order mark at its start.
+std::string_view without_byte_order_mark(std::string_view text);
+
+// A value as a message shows it: cut when long, anything but printable
+// ASCII as '?'.
+std::string printable(std::string_view value);
+
+// A whole line as a message shows it: "an empty line" or the line in quotes.
+std::string quoted(std::string_view line);
+
+// A decimal number of digits only, at most `limit`; -1 when it is not one.
+int decimal(std::string_view text, int limit);
+
+// The value of two hexadecimal digits (either case); -1 when they are not.
+int hex_byte(std::string_view two_digits);
+
+// "line N: what"
+std::string line_error(std::size_t line, std::string_view what);
+
+// Takes the next blank-separated value from `line`, and the blanks after it.
+std::string_view next_value(std::string_view& line);

@@ -1,0 +1,198 @@
+// The set of formats: names and download names, a slot's download in each,
+// the format found from a file's content alone, and the round trip of
+// every slot through every format.
+#include "format_cases.h"
+#include "palette_format.h"
+#include "slot_cases.h"
+#include "slot_conversion.h"
+#include "slot_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct name_case {
+    palette_format format;
+    std::string_view name;
+    std::string_view suffix_of_slot_3;
+};
+
+class NamesFormat : public testing::TestWithParam<name_case> {};
+
+TEST_P(NamesFormat, AsThePageDoes)
+{
+    const name_case& c = GetParam();
+    EXPECT_EQ(palette_format_name(c.format), c.name);
+    EXPECT_EQ(palette_format_named(c.name), c.format);
+    EXPECT_EQ(download_suffix(c.format, 3), c.suffix_of_slot_3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, NamesFormat,
+                         testing::Values(name_case{palette_format::pal, "pal", "-3.pal"},
+                                         name_case{palette_format::gpl, "gpl", "-3.gpl"},
+                                         name_case{palette_format::act, "act", "-3.act"},
+                                         name_case{palette_format::ase, "ase", "-3.ase"},
+                                         name_case{palette_format::txt, "txt", "-3.txt"},
+                                         name_case{palette_format::hex, "hex", "-3.hex"},
+                                         name_case{palette_format::png_1, "png-1", "-3.png"},
+                                         name_case{palette_format::png_8, "png-8", "-3-8x.png"},
+                                         name_case{palette_format::png_32, "png-32", "-3-32x.png"}));
+
+TEST(PaletteFormatNamed, NoneForOtherNames)
+{
+    for (const std::string_view name : {"", "PAL", "png", "png-16", "gpl ", "jasc"}) {
+        EXPECT_EQ(palette_format_named(name), std::nullopt) << name;
+    }
+    EXPECT_EQ(download_suffix(palette_format::png_32, 15), "-15-32x.png");
+}
+
+TEST(FormatSlot, PalIsWhatPalconvWrites)
+{
+    for (const slot_case& c : slot_cases) {
+        const std::vector<std::uint8_t> file = numbered_file(c.file_size);
+        std::array<char, JASC_PAL_MAX_BYTES> text{};
+        const std::size_t size = convert_slot(file, c.offset, text);
+        EXPECT_EQ(as_text(format_slot(palette_format::pal, file, c.offset, "x")),
+                  std::string(text.data(), size));
+    }
+}
+
+TEST(FormatSlot, SlotPastTheEndHoldsTheStartingState)
+{
+    const std::vector<std::uint8_t> file(70, 0x11);  // slot 1 has 6 bytes, slot 2 none
+
+    EXPECT_EQ(as_text(format_slot(palette_format::hex, file, 2, "x")), "0000ff\n" + repeated("000000\n", 15));
+    EXPECT_EQ(as_text(format_slot(palette_format::hex, file, 1, "x")),
+              "111111\n001111\n" + repeated("000000\n", 14));
+    EXPECT_EQ(as_text(format_slot(palette_format::hex, {}, 0, "x")), "0000ff\n" + repeated("000000\n", 15));
+}
+
+TEST(FormatSlot, NamesThePaletteBaseAndSlot)
+{
+    const std::vector<std::uint8_t> file = fixture_file();
+    EXPECT_TRUE(as_text(format_slot(palette_format::gpl, file, 12, "my ramps"))
+                    .starts_with("GIMP Palette\nName: my ramps-12\n"));
+    EXPECT_TRUE(as_text(format_slot(palette_format::txt, file, 0, "x"))
+                    .starts_with(";paint.net Palette File\r\n;Palette Name: x-0\r\n"));
+    // A line end in the name would end the name line early.
+    EXPECT_TRUE(as_text(format_slot(palette_format::gpl, file, 1, "a\nb\rc"))
+                    .starts_with("GIMP Palette\nName: a?b?c-1\n"));
+}
+
+struct found_case {
+    std::string_view name;
+    std::string bytes;
+    std::optional<palette_format> format;
+};
+
+void PrintTo(const found_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FindsFormat : public testing::TestWithParam<found_case> {};
+
+TEST_P(FindsFormat, FromTheContent)
+{
+    EXPECT_EQ(find_palette_format(byte_span(GetParam().bytes)), GetParam().format);
+}
+
+std::string download(palette_format format)
+{
+    return as_text(format_slot(format, fixture_file(), 3, "ramps"));
+}
+
+// A color table of 256 colors whose first color's red is ';' (59): binary,
+// so not a Paint.NET comment.
+std::string table_starting_with_semicolon()
+{
+    std::string table(768, '\0');
+    table[0] = ';';
+    return table;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FindsFormat,
+    testing::Values(
+        found_case{"pal", download(palette_format::pal), palette_format::pal},
+        found_case{"gpl", download(palette_format::gpl), palette_format::gpl},
+        found_case{"act", download(palette_format::act), palette_format::act},
+        found_case{"ase", download(palette_format::ase), palette_format::ase},
+        found_case{"txt", download(palette_format::txt), palette_format::txt},
+        found_case{"hex", download(palette_format::hex), palette_format::hex},
+        found_case{"png_1", download(palette_format::png_1), palette_format::png_1},
+        found_case{"png_32", download(palette_format::png_32), palette_format::png_1},
+        found_case{"pal_with_bom_and_blanks", "\xEF\xBB\xBF JASC-PAL\n0100\n1\n0 0 0\n", palette_format::pal},
+        found_case{"gpl_after_empty_lines", "\r\n\r\nGIMP Palette\r\n", palette_format::gpl},
+        found_case{"txt_any_comment", ";Downloaded from a palette site\nFF000000\n", palette_format::txt},
+        found_case{"hex_with_hash", "#ffffff\n#000000\n", palette_format::hex},
+        found_case{"hex_with_a_bad_line", "ffffff\nnot a color\n", palette_format::hex},
+        found_case{"act_768_zeros", std::string(768, '\0'), palette_format::act},
+        found_case{"act_starting_with_semicolon", table_starting_with_semicolon(), palette_format::act},
+        found_case{"act_768_bytes_of_text", std::string(768, 'a'), palette_format::act},
+        found_case{"hex_list_of_768_bytes", repeated("0a0b0c\r\n", 96), palette_format::hex},
+        found_case{"empty", "", std::nullopt}, found_case{"text", "hello\nworld\n", std::nullopt},
+        found_case{"gif", "GIF89a", std::nullopt},
+        found_case{"771_bytes", std::string(771, '\0'), std::nullopt}),
+    case_name<found_case>);
+
+TEST(ReadPalette, RefusesAFileOfNoFormatListingThoseRead)
+{
+    const std::string text = "hello\n";
+    const palette_reading reading = read_palette(byte_span(text));
+
+    EXPECT_EQ(reading.error,
+              "not a palette file this reads: JASC-PAL (.pal), GIMP palette (.gpl), Photoshop color "
+              "table (.act), Adobe swatch exchange (.ase), Paint.NET palette (.txt), hex list (.hex) "
+              "or PNG image (.png)");
+    EXPECT_TRUE(reading.colors.empty());
+}
+
+TEST(ReadPalette, GivesTheFormatsReaderError)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"JASC-PAL\r\n0100\r\n1\r\n256 0 0\r\n", "line 4: 256 is not a color value (0 to 255)"},
+        {"GIMP Palette\n1 2\n", "line 2: a color line needs three values (red, green, blue), this has 2"},
+        {"00ff00\n00ff0g\n", "line 2: \"00ff0g\" is not a color (rrggbb in hexadecimal)"},
+        {";x\nFF\n", "line 2: \"FF\" is not a color (AARRGGBB in hexadecimal)"},
+        {"ASEF", "byte 4: the file ends inside the swatch file's 12-byte header"},
+    };
+    for (const auto& [text, error] : cases) {
+        EXPECT_EQ(read_palette(byte_span(text)).error, error) << text;
+    }
+}
+
+class RoundTrip : public testing::TestWithParam<palette_format> {};
+
+// Every slot of a file whose bytes all differ, written in the format and
+// read back into the same slot, gives the file back byte for byte: the 48
+// color bytes from the palette, the 16 spare bytes kept by the import.
+TEST_P(RoundTrip, EverySlotGivesTheFileBack)
+{
+    const std::vector<std::uint8_t> file = numbered_file(1024);
+    for (int slot = 0; slot <= MAX_OFFSET; ++slot) {
+        const std::vector<std::uint8_t> download = format_slot(GetParam(), file, slot, "ramps");
+        const palette_reading reading = read_palette(download);
+        ASSERT_EQ(reading.error, "") << "slot " << slot;
+        EXPECT_EQ(find_palette_format(download),
+                  GetParam() == palette_format::png_8 || GetParam() == palette_format::png_32
+                      ? palette_format::png_1
+                      : GetParam());
+        EXPECT_EQ(store_palette_slot(file, slot, reading.colors), file) << "slot " << slot;
+        EXPECT_EQ(colors_left_out(reading.colors), 0U);
+    }
+}
+
+std::string format_name(const testing::TestParamInfo<palette_format>& format)
+{
+    std::string name(palette_format_name(format.param));
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, testing::ValuesIn(PALETTE_FORMATS), format_name);
+
+}  // namespace
