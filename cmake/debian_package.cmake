@@ -1,5 +1,5 @@
 # The Debian package (cpack -G DEB, or the package and arm64 presets):
-# /usr/bin/palconv, stripped, the manual page, the copyright file in the
+# /usr/bin/palconv and /usr/bin/palslots, stripped, their manual pages, the copyright file in the
 # machine-readable format, the changelog, and the lintian override for the
 # static link. Everything carries the project's version.
 set(PALCONV_DEB_MAINTAINER "palconv developers <palconv-devel@example.org>"
@@ -14,14 +14,16 @@ endif()
 # Compressed as Debian wants them: gzip -9, without a name or time stamp.
 find_program(GZIP gzip REQUIRED)
 set(deb_dir ${CMAKE_BINARY_DIR}/deb)
-add_custom_command(OUTPUT ${deb_dir}/palconv.1.gz ${deb_dir}/changelog.gz
+add_custom_command(OUTPUT ${deb_dir}/palconv.1.gz ${deb_dir}/palslots.1.gz ${deb_dir}/changelog.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${deb_dir}
     COMMAND ${GZIP} -9nc ${CMAKE_BINARY_DIR}/palconv.1 > ${deb_dir}/palconv.1.gz
+    COMMAND ${GZIP} -9nc ${CMAKE_BINARY_DIR}/palslots.1 > ${deb_dir}/palslots.1.gz
     COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${deb_dir}/changelog.gz
-    DEPENDS ${CMAKE_BINARY_DIR}/palconv.1 ${PROJECT_SOURCE_DIR}/packaging/changelog)
-add_custom_target(palconv_deb_files ALL DEPENDS ${deb_dir}/palconv.1.gz ${deb_dir}/changelog.gz)
+    DEPENDS ${CMAKE_BINARY_DIR}/palconv.1 ${CMAKE_BINARY_DIR}/palslots.1 ${PROJECT_SOURCE_DIR}/packaging/changelog)
+add_custom_target(palconv_deb_files ALL
+    DEPENDS ${deb_dir}/palconv.1.gz ${deb_dir}/palslots.1.gz ${deb_dir}/changelog.gz)
 
-install(FILES ${deb_dir}/palconv.1.gz DESTINATION share/man/man1)
+install(FILES ${deb_dir}/palconv.1.gz ${deb_dir}/palslots.1.gz DESTINATION share/man/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${deb_dir}/changelog.gz DESTINATION share/doc/palconv)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION share/lintian/overrides
         RENAME palconv)
@@ -48,14 +50,21 @@ text format that paint programs and graphics tools read.
 .
 Its output bytes, messages and exit statuses are fixed, so that scripts can
 convert thousands of palettes; it never changes its input, leaves no partial
-palette behind and never reports a failure as success.")
+palette behind and never reports a failure as success.
+.
+palslots works on the whole file: it shows every slot's colors, unpacks all
+16 slots as palette files (JASC-PAL, GIMP, Photoshop, Paint.NET, hex or PNG)
+and packs edited palettes back into a custom-palette file, replacing every
+file it writes at once.")
 # Linked statically, it depends on no shared library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 # Stripped as dh_strip strips: every symbol, and the .comment and .note
 # sections that nothing at run time reads.
-install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all --remove-section=.comment --remove-section=.note
-                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/palconv\"
-                              COMMAND_ERROR_IS_FATAL ANY)")
+foreach(command IN ITEMS palconv palslots)
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all --remove-section=.comment --remove-section=.note
+                                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${command}\"
+                                  COMMAND_ERROR_IS_FATAL ANY)")
+endforeach()
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)

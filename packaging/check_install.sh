@@ -35,6 +35,12 @@ cmp "$work/installed.pal" "$work/built.pal" || fail "the installed palconv's pal
 page=$(man -w palconv 2>&1) || fail "man -w palconv: $page"
 [[ $page = /usr/share/man/man1/palconv.1.gz ]] || fail "man -w palconv found $page"
 man -P cat palconv 2>/dev/null | grep -q 'convert a custom-palette slot' || fail "man palconv does not show the page"
+[[ $(command -v palslots) = /usr/bin/palslots ]] || fail "palslots is not /usr/bin/palslots after dpkg -i"
+(cd "$work" && palslots unpack "$here/examples/ramps.bin" && palslots pack packed.bin --base "$here/examples/ramps.bin" ramps-{0..15}.pal) ||
+    fail "the installed palslots failed"
+cmp -s "$work/packed.bin" "$here/examples/ramps.bin" || fail "palslots unpack then pack did not give ramps.bin back"
+cmp -s "$work/ramps-3.pal" "$work/built.pal" || fail "palslots unpack's slot 3 differs from palconv's output"
+man -P cat palslots 2>/dev/null | grep -q 'the palette slots of a custom-palette file' || fail "man palslots does not show the page"
 mapfile -t files < <(dpkg -L palconv)
 echo "installed: ${#files[@]} paths"
 
@@ -50,6 +56,7 @@ for path in "${files[@]}"; do
     fi
 done
 command -v palconv >/dev/null && fail "palconv is still on PATH after dpkg -r"
+command -v palslots >/dev/null && fail "palslots is still on PATH after dpkg -r"
 
 if ((failures > 0)); then
     echo "check_install.sh: $failures checks failed"

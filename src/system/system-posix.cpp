@@ -24,16 +24,18 @@ std::FILE* unbuffered(std::FILE* file)
     return file;
 }
 
-file_identity identify_descriptor(int descriptor)
+file_identity identity_of(const struct stat& status)
 {
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0) {
-        return {file_kind::other, 0, {}};
-    }
     const file_kind kind = S_ISREG(status.st_mode)    ? file_kind::regular
                            : S_ISFIFO(status.st_mode) ? file_kind::pipe
                                                       : file_kind::other;
     return {kind, static_cast<std::uint64_t>(status.st_dev), {static_cast<std::uint64_t>(status.st_ino), 0}};
+}
+
+file_identity identify_descriptor(int descriptor)
+{
+    struct stat status {};
+    return fstat(descriptor, &status) == 0 ? identity_of(status) : file_identity{file_kind::other, 0, {}};
 }
 
 bool same(const file_identity& a, const file_identity& b)
@@ -221,4 +223,80 @@ bool replace_file(const char* path, std::span<const std::uint8_t> bytes)
         return false;
     }
     return flush_folder(folder);
+}
+
+std::string name_text(const char* name)
+{
+    return name;
+}
+
+std::string native_name(std::string_view utf8)
+{
+    return std::string(utf8);
+}
+
+std::string path_in(const char* folder, const std::string& name)
+{
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path + name;
+}
+
+std::string last_path_part(const char* path)
+{
+    const std::string text = path;
+    return text.substr(text.rfind('/') + 1);
+}
+
+file_contents read_file(const char* path, std::size_t limit)
+{
+    file_contents contents{false, 0, {}};
+    const int descriptor = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (descriptor == -1) {
+        return contents;
+    }
+    struct stat status {};
+    bool read_all = fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
+    contents.bytes.resize(limit);
+    std::size_t got = 0;
+    while (read_all && got < limit) {
+        const ssize_t size = read(descriptor, contents.bytes.data() + got, limit - got);
+        if (size < 0 && errno == EINTR) {
+            continue;
+        }
+        if (size <= 0) {
+            read_all = size == 0;
+            break;
+        }
+        got += static_cast<std::size_t>(size);
+    }
+    (void)close(descriptor);  // only read: no byte depends on this close
+    contents.bytes.resize(got);
+    contents.read = read_all;
+    contents.size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : got;
+    return contents;
+}
+
+file_identity identify_path(const char* path)
+{
+    struct stat status {};
+    return stat(path, &status) == 0 ? identity_of(status) : file_identity{file_kind::other, 0, {}};
+}
+
+bool write_output(std::string_view text)
+{
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written;
+}
+
+void write_error(std::string_view text)
+{
+    (void)std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+bool color_terminal()
+{
+    return isatty(STDOUT_FILENO) == 1;
 }

@@ -9,7 +9,9 @@
 // - any handle accepts a position and ignores it where it means nothing, so
 //   only a disk file counts as positionable;
 // - there are no permission bits to keep: a replaced file gets the access
-//   its folder gives a new file, and a read-only file cannot be replaced.
+//   its folder gives a new file, and a read-only file cannot be replaced;
+// - a console older than Windows 10 takes no virtual-terminal sequences:
+//   color_terminal is false there, and no swatches are drawn.
 #include "system.h"
 
 #include <algorithm>
@@ -244,4 +246,131 @@ bool replace_file(const wchar_t* path, std::span<const std::uint8_t> bytes)
         return false;
     }
     return true;
+}
+
+namespace {
+
+std::wstring wide_of(std::string_view utf8)
+{
+    const int length = static_cast<int>(utf8.size());
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(size, 0)), L'\0');
+    (void)MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), size);
+    return wide;
+}
+
+// A console of `which` (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE) takes UTF-16;
+// a pipe or a file gets the UTF-8 bytes through the C runtime's text mode.
+bool write_text(DWORD which, std::FILE* stream, std::string_view text)
+{
+    const HANDLE handle = GetStdHandle(which);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0) {
+        std::wstring wide;
+        for (const wchar_t c : wide_of(text)) {
+            if (c == L'\n') {
+                wide += L'\r';
+            }
+            wide += c;
+        }
+        DWORD written = 0;
+        return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    return std::fflush(stream) == 0 && written;
+}
+
+}  // namespace
+
+std::string name_text(const wchar_t* name)
+{
+    const int length = static_cast<int>(std::wcslen(name));
+    const int size = WideCharToMultiByte(CP_UTF8, 0, name, length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    (void)WideCharToMultiByte(CP_UTF8, 0, name, length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+std::wstring native_name(std::string_view utf8)
+{
+    return wide_of(utf8);
+}
+
+std::wstring path_in(const wchar_t* folder, const std::wstring& name)
+{
+    std::wstring path = folder;
+    if (!path.empty() && path.back() != L'\\' && path.back() != L'/' && path.back() != L':') {
+        path += L'\\';
+    }
+    return path + name;
+}
+
+std::string last_path_part(const wchar_t* path)
+{
+    const std::wstring text = path;
+    return name_text(text.substr(text.find_last_of(L"\\/:") + 1).c_str());
+}
+
+file_contents read_file(const wchar_t* path, std::size_t limit)
+{
+    file_contents contents{false, 0, {}};
+    const HANDLE handle = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return contents;
+    }
+    contents.bytes.resize(limit);
+    std::size_t got = 0;
+    bool read_all = true;
+    while (got < limit) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(limit - got, 1U << 30U));
+        DWORD size = 0;
+        if (ReadFile(handle, contents.bytes.data() + got, chunk, &size, nullptr) == 0) {
+            // A pipe whose writer has gone is at its end, not in error.
+            read_all = GetLastError() == ERROR_BROKEN_PIPE;
+            break;
+        }
+        if (size == 0) {
+            break;
+        }
+        got += size;
+    }
+    LARGE_INTEGER size{};
+    const bool disk = GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size) != 0;
+    (void)CloseHandle(handle);  // only read: no byte depends on this close
+    contents.bytes.resize(got);
+    contents.read = read_all;
+    contents.size = disk ? static_cast<std::uint64_t>(size.QuadPart) : got;
+    return contents;
+}
+
+file_identity identify_path(const wchar_t* path)
+{
+    // No access asked: the file's identity only, for a folder too.
+    const HANDLE handle = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return {file_kind::other, 0, {}};
+    }
+    const file_identity identity = identify_handle(handle);
+    (void)CloseHandle(handle);
+    return identity;
+}
+
+bool write_output(std::string_view text)
+{
+    return write_text(STD_OUTPUT_HANDLE, stdout, text);
+}
+
+void write_error(std::string_view text)
+{
+    (void)write_text(STD_ERROR_HANDLE, stderr, text);
+}
+
+bool color_terminal()
+{
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0 &&
+           SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Command-line text as the platform hands it over: bytes on POSIX systems,
 // UTF-16 on Windows, where file names outside the ANSI code page exist. The
@@ -126,3 +127,45 @@ bool write_block(std::FILE* file, std::string_view bytes);
 // temporary file is removed; after it, only flushing the folder can fail,
 // and then the new file is in place but may not survive a power cut.
 bool replace_file(const native_char* path, std::span<const std::uint8_t> bytes);
+
+// --- Whole files by name, and the terminal, for the commands beyond palconv
+
+using native_string = std::basic_string<native_char>;
+
+// A name given on the command line as UTF-8 text, for messages and the core.
+std::string name_text(const native_char* name);
+
+// A file name made as UTF-8 text, as the platform takes it.
+native_string native_name(std::string_view utf8);
+
+// The path of `name` in the folder `folder`.
+native_string path_in(const native_char* folder, const native_string& name);
+
+// The last part of `path`, after its last folder separator, as UTF-8 text.
+std::string last_path_part(const native_char* path);
+
+struct file_contents {
+    bool read;                        // false when the file could not be opened or read
+    std::uint64_t size;               // the file's size; for a pipe or a device, the bytes read
+    std::vector<std::uint8_t> bytes;  // its first bytes, up to the limit asked
+};
+
+// Opens `path` for reading only and reads it from its start, up to `limit`
+// bytes: a file of gigabytes costs no more than its first bytes.
+file_contents read_file(const native_char* path, std::size_t limit);
+
+// What the file at `path` is, links followed; kind other when there is none.
+file_identity identify_path(const native_char* path);
+
+// Writes UTF-8 text to standard output, each "\n" the platform's line end,
+// and flushes it. False when any of it could not be written.
+bool write_output(std::string_view text);
+
+// Writes UTF-8 text to standard error, as write_output does; a failure has
+// nowhere to be reported.
+void write_error(std::string_view text);
+
+// True when standard output is a terminal that shows 24-bit color escape
+// sequences; on Windows, a console that takes virtual-terminal sequences,
+// which this turns on.
+bool color_terminal();

@@ -54,8 +54,8 @@ TEST(FormatSlot, PalIsWhatPalconvWrites)
     for (const slot_case& c : slot_cases) {
         const std::vector<std::uint8_t> file = numbered_file(c.file_size);
         std::array<char, JASC_PAL_MAX_BYTES> text{};
-        const std::size_t size = convert_slot(file, c.offset, text);
-        EXPECT_EQ(as_text(format_slot(palette_format::pal, file, c.offset, "x")),
+        const std::size_t size = convert_slot(file, c.slot, text);
+        EXPECT_EQ(as_text(format_slot(palette_format::pal, file, c.slot, "x")),
                   std::string(text.data(), size));
     }
 }
