@@ -22,6 +22,59 @@ std::size_t split_values(std::string_view line, std::array<std::string_view, N>&
     return line.empty() ? count : N + 1;
 }
 
+bool ends_value(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Takes the common color line from the start of `text`: "R G B" or
+// "R G B A", decimal values 0 to 255 apart by blanks, with its line end, in
+// one pass. False, with `text` as it was, for any other line: the general
+// path then reads it and names what is wrong.
+bool take_quick_color_line(std::string_view& text, rgb_color& color)
+{
+    // The line that pads every 256-color palette palconv writes, 240 times.
+    constexpr std::string_view BLACK_LINE = "0 0 0\r\n";
+    if (text.starts_with(BLACK_LINE)) {
+        text.remove_prefix(BLACK_LINE.size());
+        color = {0, 0, 0};
+        return true;
+    }
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    std::array<unsigned, 4> values{};
+    std::size_t count = 0;
+    for (;;) {
+        while (at != end && is_blank(*at)) {
+            ++at;
+        }
+        if (at == end || static_cast<unsigned>(*at - '0') > 9U) {
+            break;
+        }
+        unsigned value = static_cast<unsigned>(*at++ - '0');
+        for (int digit = 1; digit < 3 && at != end && static_cast<unsigned>(*at - '0') <= 9U; ++digit) {
+            value = value * 10 + static_cast<unsigned>(*at++ - '0');
+        }
+        if (count == values.size() || value > 255 || (at != end && !ends_value(*at))) {
+            return false;
+        }
+        values[count++] = value;
+    }
+    if (count < 3 || (at != end && *at != '\r' && *at != '\n')) {
+        return false;
+    }
+    if (at != end && *at == '\r' && ++at != end && *at != '\n') {
+        return false;  // a CR inside the line
+    }
+    if (at != end) {
+        ++at;  // the LF
+    }
+    text.remove_prefix(static_cast<std::size_t>(at - text.data()));
+    color = {static_cast<std::uint8_t>(values[0]), static_cast<std::uint8_t>(values[1]),
+             static_cast<std::uint8_t>(values[2])};
+    return true;
+}
+
 jasc_pal_reading failure(std::size_t line, const std::string& what)
 {
     return {{}, line, "line " + std::to_string(line) + ": " + what};
@@ -61,6 +114,11 @@ jasc_pal_reading read_jasc_pal(std::string_view text)
         if (text.empty()) {
             return failure(line, "the file ends before color " + std::to_string(reading.colors.size() + 1) +
                                      " of the " + std::to_string(count) + " it declares");
+        }
+        rgb_color color{};
+        if (take_quick_color_line(text, color)) {
+            reading.colors.push_back(color);
+            continue;
         }
         std::array<std::string_view, 4> values{};
         const std::size_t found = split_values(trimmed(next_line(text)), values);

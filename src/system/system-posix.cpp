@@ -6,6 +6,7 @@
 // lock_output does nothing, as runs did before there was a lock.
 #include "system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -259,10 +260,15 @@ file_contents read_file(const char* path, std::size_t limit)
     }
     struct stat status {};
     bool read_all = fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
-    contents.bytes.resize(limit);
+    // Room for what the file holds, up to the limit; a pipe grows as it comes.
+    const std::size_t expected = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 4096;
+    contents.bytes.resize(std::min(limit, std::max<std::size_t>(expected, 1)));
     std::size_t got = 0;
     while (read_all && got < limit) {
-        const ssize_t size = read(descriptor, contents.bytes.data() + got, limit - got);
+        if (got == contents.bytes.size()) {
+            contents.bytes.resize(std::min(limit, got * 2));
+        }
+        const ssize_t size = read(descriptor, contents.bytes.data() + got, contents.bytes.size() - got);
         if (size < 0 && errno == EINTR) {
             continue;
         }

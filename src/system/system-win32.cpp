@@ -319,11 +319,17 @@ file_contents read_file(const wchar_t* path, std::size_t limit)
     if (handle == INVALID_HANDLE_VALUE) {
         return contents;
     }
-    contents.bytes.resize(limit);
+    // Room for what the file holds, up to the limit; a pipe grows as it comes.
+    LARGE_INTEGER expected{};
+    const bool sized = GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &expected) != 0;
+    contents.bytes.resize(std::min<std::size_t>(limit, sized ? static_cast<std::size_t>(expected.QuadPart) + 1 : 4096));
     std::size_t got = 0;
     bool read_all = true;
     while (got < limit) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(limit - got, 1U << 30U));
+        if (got == contents.bytes.size()) {
+            contents.bytes.resize(std::min(limit, got * 2));
+        }
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.bytes.size() - got, 1U << 30U));
         DWORD size = 0;
         if (ReadFile(handle, contents.bytes.data() + got, chunk, &size, nullptr) == 0) {
             // A pipe whose writer has gone is at its end, not in error.
