@@ -8,10 +8,13 @@
 #   - the wall-time ratio measured side by side (hyperfine), shown only
 #   - the write system calls that reach the output file (strace)
 #   - instructions for a 6 GiB sparse input beside the 1 KiB one
+#   - instructions of palslots unpacking all 16 slots and packing them back,
+#     each against 16 palconv runs
 #
 # and exits 1 when palconv is outside its bounds: at most 1.2 times the
 # floor's instructions and 1.5 times its peak memory, one write of the
-# output, and within 2% of the 1 KiB cost for the 6 GiB input. Then it runs
+# output, and within 2% of the 1 KiB cost for the 6 GiB input; or when a
+# palslots run costs as much as 16 palconv runs. Then it runs
 # the in-process Google Benchmark of the formatting path, for reading.
 #
 #   bench/run.sh            builds the release and bench presets first
@@ -98,11 +101,24 @@ row "peak RSS KiB, 1 KiB input" "$p_rss" "$f_rss" "$rss_ratio" "<= 1.50" 0 1.50 
 row "wall time ms, median" "$p_wall" "$f_wall" "$wall_ratio" - - - || true
 row "instructions, 6 GiB input" "$big_instr" - "$big_ratio" "1 +- 0.02" 0.98 1.02 || status=1
 row "write calls to the output" "$writes" - "$writes" "= 1" 1 1 || status=1
+
+# palslots: one process for the whole file against 16 palconv runs.
+mkdir slots
+palslots=$OLDPWD/build/release/palslots
+unpack_instr=$(instructions "$palslots" unpack small.bin --output-dir slots)
+pack_instr=$(instructions "$palslots" pack slots/packed.bin slots/small-{0..15}.pal)
+cmp slots/packed.bin small.bin
+sixteen=$((p_instr * 16))
+echo
+printf '%-28s %10s %10s %7s %8s  %s
+' figure palslots "16 palconv" ratio bound verdict
+row "instructions, unpack 16" "$unpack_instr" "$sixteen" "$(ratio "$unpack_instr" "$sixteen")" "< 1" 0 0.999 || status=1
+row "instructions, pack 16" "$pack_instr" "$sixteen" "$(ratio "$pack_instr" "$sixteen")" "< 1" 0 0.999 || status=1
 echo
 echo "in-process conversion (Google Benchmark):"
 "$OLDPWD/build/bench/bench/convert_benchmark" --benchmark_min_time=0.2 2>/dev/null
 
 if ((status != 0)); then
-    echo "palconv is outside its bounds"
+    echo "palconv or palslots is outside its bounds"
 fi
 exit "$status"
