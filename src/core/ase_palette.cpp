@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,9 +30,22 @@ void append_name(std::vector<std::uint8_t>& out, const std::string& name)
     append_u16(out, 0);
 }
 
+// The float's bits (as memcpy: std::bit_cast is missing from Emscripten's
+// standard library).
 void append_float(std::vector<std::uint8_t>& out, float value)
 {
-    append_u32(out, std::bit_cast<std::uint32_t>(value));
+    static_assert(sizeof(float) == sizeof(std::uint32_t));
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    append_u32(out, bits);
+}
+
+float float_at(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    const std::uint32_t bits = u32_at(bytes, at);
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 std::string byte_error(std::size_t at, std::string_view what)
@@ -100,7 +113,7 @@ std::string read_color_block(block_reader block, palette_reading& reading)
     }
     std::array<std::uint8_t, 3> channels{};
     for (std::uint8_t& channel : channels) {
-        const auto value = std::bit_cast<float>(u32_at(block.bytes, block.at));
+        const auto value = float_at(block.bytes, block.at);
         if (!(value >= 0.0F && value <= 1.0F)) {
             return byte_error(block.at, "swatch " + name + " has a value out of the range 0 to 1");
         }

@@ -14,10 +14,6 @@
 
 #include <algorithm>
 
-const std::string_view NOT_A_PALETTE =
-    "not a palette file this reads: JASC-PAL (.pal), GIMP palette (.gpl), Photoshop color table (.act), "
-    "Adobe swatch exchange (.ase), Paint.NET palette (.txt), hex list (.hex) or PNG image (.png)";
-
 namespace {
 
 struct format_names {
@@ -185,13 +181,15 @@ std::optional<palette_format> find_palette_format(std::span<const std::uint8_t> 
     if (act_size && !is_text(text)) {
         return palette_format::act;
     }
-    const std::string_view first = first_line(text);
-    if (first.starts_with("JASC-PAL")) {
+    std::string_view rest = without_byte_order_mark(text);
+    const std::string_view signature = trimmed(next_line(rest));
+    if (signature.starts_with("JASC-PAL")) {
         return palette_format::pal;
     }
-    if (first.starts_with("GIMP Palette")) {
+    if (signature.starts_with("GIMP Palette")) {
         return palette_format::gpl;
     }
+    const std::string_view first = first_line(text);
     if (first.starts_with(';')) {
         return palette_format::txt;
     }

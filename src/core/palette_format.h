@@ -58,8 +58,9 @@ std::vector<std::uint8_t> format_slot(palette_format format, std::span<const std
 // The format `bytes` are in, found from their content, never a name, in
 // this order: the signatures of PNG and ASEF; 768 or 772 bytes that are not
 // text (with control characters other than tab, CR and LF: a Photoshop
-// color table); the first line JASC-PAL or GIMP Palette, or a ";" comment
-// (Paint.NET); lines of rrggbb only (hex); 768 or 772 bytes of anything else
+// color table); the first line JASC-PAL or GIMP Palette (after a UTF-8
+// byte-order mark and blanks, as their readers take it); a first line not
+// empty that is a ";" comment (Paint.NET); lines of rrggbb only (hex); 768 or 772 bytes of anything else
 // (a color table); a first line that is rrggbb (hex, whose reader then names
 // the line that is wrong). None when it is none of them. A PNG of any size
 // is png_1.
@@ -70,4 +71,6 @@ std::optional<palette_format> find_palette_format(std::span<const std::uint8_t> 
 palette_reading read_palette(std::span<const std::uint8_t> bytes);
 
 // The message for a file in none of the formats.
-extern const std::string_view NOT_A_PALETTE;
+inline constexpr std::string_view NOT_A_PALETTE =
+    "not a palette file this reads: JASC-PAL (.pal), GIMP palette (.gpl), Photoshop color table (.act), "
+    "Adobe swatch exchange (.ase), Paint.NET palette (.txt), hex list (.hex) or PNG image (.png)";

@@ -24,7 +24,7 @@ TEST(ActPalette, WritesSixteenColorsACountAndNoTransparency)
 {
     const std::vector<std::uint8_t> expected = from_hex(
         "00ff0011ee0122dd0933cc0a44bb6355aa646699807788c88877fe9966ffaa5507bb442acc3340dd22aaee1103ff004d" +
-        std::string(720 * 2, '0') + "0010ffff");
+        std::string(1440, '0') + "0010ffff");  // 720 zero bytes, the count, no transparency
 
     EXPECT_EQ(format_slot(palette_format::act, fixture_file(), 3, "ramps"), expected);
     EXPECT_EQ(expected.size(), 772U);

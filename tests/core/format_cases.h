@@ -4,6 +4,7 @@
 #pragma once
 
 #include "palette.h"
+#include "palette_format.h"
 #include "palette_reading.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@
 inline void PrintTo(const rgb_color& c, std::ostream* out)
 {
     *out << '{' << int{c.red} << ", " << int{c.green} << ", " << int{c.blue} << '}';
+}
+
+inline void PrintTo(palette_format format, std::ostream* out)
+{
+    *out << palette_format_name(format);
 }
 
 // The slot every format's exact bytes are written from: red rising by 17,

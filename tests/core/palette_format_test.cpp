@@ -126,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         found_case{"png_1", download(palette_format::png_1), palette_format::png_1},
         found_case{"png_32", download(palette_format::png_32), palette_format::png_1},
         found_case{"pal_with_bom_and_blanks", "\xEF\xBB\xBF JASC-PAL\n0100\n1\n0 0 0\n", palette_format::pal},
-        found_case{"gpl_after_empty_lines", "\r\n\r\nGIMP Palette\r\n", palette_format::gpl},
+        found_case{"gpl_with_bom_crlf", "\xEF\xBB\xBFGIMP Palette\r\n0 0 0\r\n", palette_format::gpl},
+        // GIMP, and the JASC-PAL and GIMP readers, take the signature only first.
+        found_case{"gimp_signature_not_first", "\r\nGIMP Palette\r\n", std::nullopt},
+        found_case{"txt_after_empty_lines", "\r\n\r\n;x\r\nFF000000\r\n", palette_format::txt},
         found_case{"txt_any_comment", ";Downloaded from a palette site\nFF000000\n", palette_format::txt},
         found_case{"hex_with_hash", "#ffffff\n#000000\n", palette_format::hex},
         found_case{"hex_with_a_bad_line", "ffffff\nnot a color\n", palette_format::hex},
