@@ -113,12 +113,10 @@ function redo(state) {
 // Pasted text: 1 to 16 hex codes apart by blanks, commas or line ends, or
 // the text of a palette file.
 function pasteInto(state, slot, text) {
+  // Hex codes on one line or apart by commas are a hex list to the core.
   const codes = text.trim().split(/[\s,]+/);
-  let palette = utf8.encode(text);
-  if (codes.length <= core.SLOT_COLORS && codes.every((code) => parseHex(code) !== null)) {
-    const colors = codes.map((code) => Array.from(parseHex(code)).join(" "));
-    palette = utf8.encode(`JASC-PAL\n0100\n${colors.length}\n${colors.join("\n")}\n`);
-  }
+  const hexList = codes.length <= core.SLOT_COLORS && codes.every((code) => parseHex(code) !== null);
+  const palette = utf8.encode(hexList ? `${codes.join("\n")}\n` : text);
   const done = putPalette(state, slot, palette, [`Cannot paste into slot ${slot}: `]);
   if (done) say(`Pasted into slot ${slot}${done}`);
 }

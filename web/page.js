@@ -16,10 +16,13 @@
  *   (file size, slot): how much of the slot the file holds, a SlotExtent
  * @property {function(Uint8Array, number): Uint8Array} slot_colors
  *   (first bytes, slot): the slot's colors as shown, red, green and blue each
- * @property {function(Uint8Array, number): Uint8Array} slot_jasc_pal
- *   (first bytes, slot): the slot's JASC-PAL file, as palconv writes it
+ * @property {function(Uint8Array, number, string, string): Uint8Array} slot_file
+ *   (first bytes, slot, format, base name): the slot's file in a format of
+ *   the #format choice ("pal", "gpl", ..., "png-32"); "pal" is what palconv writes
+ * @property {function(string, number): string} download_suffix
+ *   (format, slot): what follows the base in the download's name, "-3.gpl"
  * @property {function(Uint8Array, number, Uint8Array): ImportResult} import_slot
- *   (first bytes, slot, palette file): the palette read into the slot
+ *   (first bytes, slot, palette file in any format): the palette read into the slot
  * @property {function(Uint8Array, number, Uint8Array): Uint8Array} store_colors
  *   (first bytes, slot, colors as slot_colors gives them): the new first bytes
  * @property {function(Uint8Array): boolean} is_palette_file
@@ -43,6 +46,7 @@ const statusLine = document.getElementById("status");
 const slotList = document.getElementById("slots");
 const saveWhole = document.getElementById("download-file");
 const slotTemplate = document.getElementById("slot-template");
+const formatChoice = document.getElementById("format");
 
 /** @type {PalconvCore} */
 let core = null;
@@ -136,7 +140,7 @@ function wholeFileName(name) {
 }
 
 function slotFileName(name, slot) {
-  return fittedName(baseName(name), `-${slot}.pal`);
+  return fittedName(baseName(name), core.download_suffix(formatChoice.value, slot));
 }
 
 function byteCount(count) {
@@ -240,7 +244,6 @@ function slotElement(state, slot) {
   const importer = element.querySelector("[data-import]");
   importer.id = `import-${slot}`;
   element.querySelector("label").htmlFor = importer.id;
-  element.querySelector("[data-download]").title = `Download ${isolated(slotFileName(state.file.name, slot))}`;
   return element;
 }
 
@@ -273,6 +276,7 @@ function refresh(state) {
       swatch.toggleAttribute("data-duplicate", hexes.indexOf(hexes[i]) !== hexes.lastIndexOf(hexes[i]));
     });
     element.querySelector(".extent").textContent = extentNote(core.slot_extent(size, slot));
+    element.querySelector("[data-download]").title = `Download ${isolated(slotFileName(state.file.name, slot))}`;
     const changed = state.edits.has(slot);
     element.toggleAttribute("data-changed", changed);
     element.querySelector("[data-revert]").hidden = !changed;
@@ -490,7 +494,9 @@ async function downloadWhole(state) {
 }
 
 function downloadSlot(state, slot) {
-  saveFile(slotFileName(state.file.name, slot), [core.slot_jasc_pal(currentHead(state), slot)]);
+  const name = slotFileName(state.file.name, slot);
+  const base = name.slice(0, name.length - core.download_suffix(formatChoice.value, slot).length);
+  saveFile(name, [core.slot_file(currentHead(state), slot, formatChoice.value, base)]);
 }
 
 // One listener for every slot's controls, keyed on their data attributes.
@@ -511,6 +517,9 @@ slotList.addEventListener("change", guarded((event) => {
   importer.value = "";
   return chosen ? importPalette(current, Number(element.dataset.slot), chosen) : undefined;
 }));
+
+// The download names follow the format chosen, which stays for every file.
+formatChoice.addEventListener("change", guarded(() => current && refresh(current)));
 
 saveWhole.addEventListener("click", guarded(() => (current ? downloadWhole(current) : undefined)));
 

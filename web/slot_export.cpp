@@ -1,32 +1,43 @@
-// The page's way out: a slot's palette file, made by the same core as the
-// command line's output.
-#include "slot_conversion.h"
+// The page's way out: a slot's palette file in any format, made by the same
+// core as the command line's output.
+#include "palette_format.h"
 #include "web_bytes.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <array>
 #include <string>
 
 namespace {
 
-// The JASC-PAL file of slot `slot` of the file whose first bytes are `head`,
-// byte for byte what palconv writes: a Uint8Array; null for a slot that is
-// not 0..15.
-emscripten::val slot_jasc_pal(const std::string& head, int slot)
+// Slot `slot` of the file whose first bytes are `head`, as a file in the
+// format named `format` ("pal", "gpl", ..., "png-32"), its palette named
+// after `base` where the format names one: a Uint8Array; null for a slot
+// that is not 0..15 or a format that is none.
+emscripten::val slot_file(const std::string& head, int slot, const std::string& format, const std::string& base)
 {
-    if (!is_slot(slot)) {
+    const std::optional<palette_format> named = palette_format_named(format);
+    if (!is_slot(slot) || !named) {
         return emscripten::val::null();
     }
-    std::array<char, JASC_PAL_MAX_BYTES> text{};
-    const std::size_t size = convert_slot(bytes_of(head), slot, text);
-    return uint8_array({reinterpret_cast<const std::uint8_t*>(text.data()), size});
+    return uint8_array(format_slot(*named, bytes_of(head), slot, base));
+}
+
+// What follows the base in the name of the download: "-3.pal", ...,
+// "-3-8x.png"; null for a slot that is not 0..15 or a format that is none.
+emscripten::val download_suffix_of(const std::string& format, int slot)
+{
+    const std::optional<palette_format> named = palette_format_named(format);
+    if (!is_slot(slot) || !named) {
+        return emscripten::val::null();
+    }
+    return emscripten::val(download_suffix(*named, slot));
 }
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(slot_export)
 {
-    emscripten::function("slot_jasc_pal", &slot_jasc_pal);
+    emscripten::function("slot_file", &slot_file);
+    emscripten::function("download_suffix", &download_suffix_of);
 }

@@ -1,6 +1,6 @@
 // The page's way back: a palette read and put into a slot of the file's
 // first bytes, and colors stored into a slot, by the same core as the rest.
-#include "jasc_pal_reader.h"
+#include "palette_format.h"
 #include "slot_store.h"
 #include "web_bytes.h"
 
@@ -8,12 +8,12 @@
 #include <emscripten/val.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
 
-// Reads `palette` (a palette file's bytes) into slot `slot` of `head`.
+// Reads `palette` (a palette file's bytes, in any format the core reads,
+// found from its content) into slot `slot` of `head`.
 // Gives {ok: false, error} when the palette cannot be read, else {ok: true,
 // error: "", file, colorsRead, colorsLeftOut}: `file` the new first bytes,
 // `colorsRead` how many colors the palette holds, `colorsLeftOut` how many
@@ -24,7 +24,7 @@ emscripten::val import_slot(const std::string& head, int slot, const std::string
         return emscripten::val::null();
     }
     emscripten::val result = emscripten::val::object();
-    const jasc_pal_reading reading = read_jasc_pal(palette);
+    const palette_reading reading = read_palette(bytes_of(palette));
     result.set("ok", reading.error.empty());
     result.set("error", reading.error);
     if (!reading.error.empty()) {
@@ -55,7 +55,7 @@ emscripten::val store_colors(const std::string& head, int slot, const std::strin
 // signature: such a file is a palette to import, not a custom-palette file.
 bool is_palette_file(const std::string& start)
 {
-    return std::string_view(start).starts_with("JASC-PAL");
+    return opens_with_palette_signature(bytes_of(start));
 }
 
 }  // namespace

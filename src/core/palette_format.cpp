@@ -233,3 +233,11 @@ palette_reading read_palette(std::span<const std::uint8_t> bytes)
     }
     return {{}, std::string(NOT_A_PALETTE)};
 }
+
+bool opens_with_palette_signature(std::span<const std::uint8_t> start)
+{
+    const std::optional<palette_format> format = find_palette_format(start);
+    const bool signed_format = format == palette_format::png_1 || format == palette_format::ase ||
+                               format == palette_format::pal || format == palette_format::gpl;
+    return signed_format || without_byte_order_mark(text_of(start)).starts_with(";paint.net");
+}

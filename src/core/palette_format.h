@@ -74,3 +74,9 @@ palette_reading read_palette(std::span<const std::uint8_t> bytes);
 inline constexpr std::string_view NOT_A_PALETTE =
     "not a palette file this reads: JASC-PAL (.pal), GIMP palette (.gpl), Photoshop color table (.act), "
     "Adobe swatch exchange (.ase), Paint.NET palette (.txt), hex list (.hex) or PNG image (.png)";
+
+// True when `start`, a file's first bytes, opens with a palette format's own
+// signature (PNG, ASEF, JASC-PAL, GIMP Palette, ";paint.net"): such a file
+// is a palette, never a custom-palette file, which has no signature and
+// may hold any bytes (even 768 of them, or text).
+bool opens_with_palette_signature(std::span<const std::uint8_t> start);

@@ -17,6 +17,7 @@ import unittest
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.select import Select
 
 import browser
 
@@ -477,6 +478,59 @@ class PageTest(unittest.TestCase):
             with self.subTest(name=name):
                 self.assertEqual(self.import_into(1, self.fixture(name, palette(colors))), expected)
 
+    # Every palette format, both ways.
+
+    FORMATS = {"pal": "-{}.pal", "gpl": "-{}.gpl", "act": "-{}.act", "ase": "-{}.ase", "txt": "-{}.txt",
+               "hex": "-{}.hex", "png-1": "-{}.png", "png-8": "-{}-8x.png", "png-32": "-{}-32x.png"}
+
+    def choose_format(self, value):
+        Select(self.driver.find_element(By.ID, "format")).select_by_value(value)
+
+    def test_every_format_downloads_what_palslots_writes_and_comes_back(self):
+        original = numbered(1500)
+        path = self.fixture("formats.bin", original)
+        palslots = os.path.join(os.path.dirname(PALCONV), "palslots")
+        self.open_page()
+        self.choose(path)
+        for value, suffix in self.FORMATS.items():
+            with self.subTest(format=value):
+                self.choose_format(value)
+                unpacked = os.path.join(self.work, "unpacked-" + value)
+                os.makedirs(unpacked, exist_ok=True)
+                subprocess.run([palslots, "unpack", path, "--format", value, "--output-dir", unpacked], check=True)
+                for slot in (0, 7, 15):
+                    name = "formats" + suffix.format(slot)
+                    self.slot(slot).find_element(By.CSS_SELECTOR, "[data-download]").click()
+                    data = browser.downloaded(self.downloads, name)
+                    with open(os.path.join(unpacked, name), "rb") as handle:
+                        self.assertEqual(data, handle.read(), f"slot {slot}")
+                    self.assertIn("nothing changed", self.import_into(slot, self.fixture(name, data)))
+                    self.assertFalse(self.is_changed(slot))
+                self.assertEqual(self.whole_file("formats.bin"), original)
+        # The choice stays when another file is opened.
+        self.choose(self.fixture("next.bin", numbered(64)))
+        self.assertEqual(self.driver.find_element(By.ID, "format").get_attribute("value"), "png-32")
+
+    def test_palettes_of_other_programs_import_by_content_whatever_their_name(self):
+        original = numbered(1024)
+        self.open_page()
+        self.choose(self.fixture("others.bin", original))
+        cases = [
+            ("gimp.pal", b"GIMP Palette\nName: x\n# a comment\n\n255 128 0 orange\n", (255, 128, 0)),
+            ("paintnet.txt", b";paint.net Palette File\r\nFF102030\r\n", (16, 32, 48)),
+            ("list.gpl", b"#0A0B0C\n", (10, 11, 12)),
+            ("renamed (1).bin", bytes((1, 2, 3)) + bytes(765), (1, 2, 3)),
+        ]
+        for name, data, rgb in cases:
+            with self.subTest(name=name):
+                self.import_into(6, self.fixture(name, data))
+                self.assertEqual(self.shown_titles(6)[0], " ".join(map(str, rgb)))
+        status = self.import_into(6, self.fixture("notes.txt", b"just some notes\n"))
+        self.assertIn("Cannot import notes.txt into slot 6: not a palette file this reads", status)
+        # A GIMP palette dropped anywhere but on a slot is no custom-palette file either.
+        browser.drop(self.driver, "main", [("dropped.gpl", cases[0][1])])
+        browser.wait_for(lambda: "dropped.gpl is a palette" in self.status(), "the refusal")
+
     # The editor.
 
     def color_bytes(self, data, slot, index, rgb):
@@ -793,7 +847,7 @@ class PageTest(unittest.TestCase):
             ActionChains(self.driver).send_keys(Keys.TAB).perform()
             names.append(self.focused().accessible_name)
         self.assertEqual(names[0], "Choose a palette file")
-        self.assertEqual(names[1], "Download keys.bin")
+        self.assertEqual(names[1:3], ["Slots download as", "Download keys.bin"])
         for name in ("Copy", "Color", "Hex"):
             self.assertIn(name, names)
         order = [name for name in names if name.endswith("slot 0") or name.endswith("slot 1")
