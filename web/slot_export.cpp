@@ -14,7 +14,8 @@ namespace {
 // format named `format` ("pal", "gpl", ..., "png-32"), its palette named
 // after `base` where the format names one: a Uint8Array; null for a slot
 // that is not 0..15 or a format that is none.
-emscripten::val slot_file(const std::string& head, int slot, const std::string& format, const std::string& base)
+emscripten::val slot_file(const std::string& head, int slot, const std::string& format,
+                          const std::string& base)
 {
     const std::optional<palette_format> named = palette_format_named(format);
     if (!is_slot(slot) || !named) {

@@ -23,5 +23,6 @@ inline std::span<const std::uint8_t> bytes_of(const std::string& bytes)
 // A copy: a view into the module's memory is valid only until it next allocates.
 inline emscripten::val uint8_array(std::span<const std::uint8_t> bytes)
 {
-    return emscripten::val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
+    return emscripten::val::global("Uint8Array")
+        .new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
 }

@@ -322,7 +322,8 @@ file_contents read_file(const wchar_t* path, std::size_t limit)
     // Room for what the file holds, up to the limit; a pipe grows as it comes.
     LARGE_INTEGER expected{};
     const bool sized = GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &expected) != 0;
-    contents.bytes.resize(std::min<std::size_t>(limit, sized ? static_cast<std::size_t>(expected.QuadPart) + 1 : 4096));
+    contents.bytes.resize(
+        std::min<std::size_t>(limit, sized ? static_cast<std::size_t>(expected.QuadPart) + 1 : 4096));
     std::size_t got = 0;
     bool read_all = true;
     while (got < limit) {
