@@ -166,7 +166,11 @@ case_unpack_writes_what_palconv_writes() {
     expect 1 unpack missing.bin
     stderr_is "missing.bin: cannot be read"
     expect 1 unpack ramps.v2.bin --output-dir no/such/folder
-    stderr_is "no/such/folder/ramps.v2-0.pal: cannot be written"
+    if windows; then
+        stderr_is 'no/such/folder\ramps.v2-0.pal: cannot be written'
+    else
+        stderr_is "no/such/folder/ramps.v2-0.pal: cannot be written"
+    fi
 }
 
 case_every_format_round_trips() {
