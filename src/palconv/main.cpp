@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -82,7 +83,8 @@ int run(int argc, native_char** argv)
         lock_output(output);
     }
 
-    const offset_reading offset = read_offset(argument_text(argv[3]));
+    std::string offset_storage;
+    const offset_reading offset = read_offset(argument_text(argv[3], offset_storage));
     if (offset.warning != offset_warning::none) {
         print(offset_warning_message(offset.warning));
     }

@@ -43,6 +43,13 @@ constexpr std::size_t MAX_BASE_BYTES = std::size_t{64} << 20U;    // a custom-pa
 constexpr int STATUS_ERROR = 1;
 constexpr int STATUS_USAGE = 2;
 
+// An argument's text, for comparing with option names and format names.
+std::string argument(const native_char* text)
+{
+    std::string storage;
+    return std::string(argument_text(text, storage));
+}
+
 int usage_error(std::string_view what)
 {
     write_error("palslots: " + std::string(what) + '\n');
@@ -78,7 +85,7 @@ arguments parse(int argc, native_char** argv, std::string_view command)
     arguments parsed;
     bool options = true;
     for (int i = 2; i < argc; ++i) {
-        const std::string text = argument_text(argv[i]);
+        const std::string text = argument(argv[i]);
         if (!options || text == "-" || !text.starts_with("-")) {
             parsed.words.push_back(argv[i]);
             continue;
@@ -132,7 +139,7 @@ int unpack(const arguments& args)
         return usage_error("unpack takes one FILE");
     }
     const std::optional<palette_format> format =
-        args.format == nullptr ? palette_format::pal : palette_format_named(argument_text(args.format));
+        args.format == nullptr ? palette_format::pal : palette_format_named(argument(args.format));
     if (!format) {
         return usage_error("'" + name_text(args.format) +
                            "' is no format: pal, gpl, act, ase, txt, hex, png-1, png-8 or png-32");
@@ -231,7 +238,7 @@ int run(int argc, native_char** argv)
     if (argc < 2) {
         return usage_error("no command given");
     }
-    const std::string command = argument_text(argv[1]);
+    const std::string command = argument(argv[1]);
     if (command == "--help" && argc == 2) {
         return written_or_error(write_output(HELP));
     }

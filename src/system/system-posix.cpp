@@ -1,5 +1,7 @@
 // The system layer on POSIX systems (Linux, the BSDs, macOS): the functions
-// of system.h over file descriptors and stdio streams.
+// of system.h over file descriptors and stdio streams. Nothing here can
+// throw (no std::string, no substr): in a static palconv that would bring
+// the C++ runtime's exception support, and its start-up cost, into every run.
 //
 // Everything system.h promises holds here; what depends on the file system:
 // some network file systems have no locks (ENOLCK, EOPNOTSUPP), and then
@@ -8,8 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,14 +49,38 @@ bool same(const file_identity& a, const file_identity& b)
     return a.kind == b.kind && a.volume == b.volume && a.file == b.file;
 }
 
-// The folder that holds `path`, "." when the name has no folder part.
-std::string folder_of(const std::string& path)
+// A path of at most PATH_MAX bytes with its NUL, built from parts.
+using path_text = std::array<char, PATH_MAX>;
+
+// Puts the parts one after another into `out`, NUL-terminated; false when
+// they do not fit.
+bool join(path_text& out, std::initializer_list<std::string_view> parts)
 {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
+    std::size_t length = 0;
+    for (const std::string_view part : parts) {
+        if (part.size() >= out.size() - length) {
+            return false;
+        }
+        std::memcpy(out.data() + length, part.data(), part.size());
+        length += part.size();
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
+    out[length] = '\0';
+    return true;
+}
+
+// The folder that holds `path` ("." when the name has no folder part), and
+// the temporary file beside it: FOLDER/.NAME.XXXXXX, for mkstemp.
+bool replacement_names(std::string_view path, path_text& folder, path_text& temporary)
+{
+    // Cut by hand: substr could throw, and this file uses no exceptions.
+    const std::size_t slash = path.rfind('/');
+    const bool has_folder = slash != std::string_view::npos;
+    const std::string_view name =
+        has_folder ? std::string_view(path.data() + slash + 1, path.size() - slash - 1) : path;
+    const std::string_view folder_part = !has_folder  ? "."
+                                         : slash == 0 ? "/"
+                                                      : std::string_view(path.data(), slash);
+    return join(folder, {folder_part}) && join(temporary, {folder_part, "/.", name, ".XXXXXX"});
 }
 
 // The permission bits the replacement gets: the old file's, or for a new
@@ -92,9 +121,9 @@ bool fill_and_close(int descriptor, mode_t mode, std::span<const std::uint8_t> b
 }
 
 // Flushes a folder's entries, so that a rename in it survives a power cut.
-bool flush_folder(const std::string& folder)
+bool flush_folder(const char* folder)
 {
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor == -1) {
         return false;
     }
@@ -123,7 +152,7 @@ bool prepare_process()
     return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
 }
 
-std::string argument_text(const char* text)
+std::string_view argument_text(const char* text, std::string& /*storage*/)
 {
     return text;
 }
@@ -211,19 +240,21 @@ bool write_block(std::FILE* file, std::string_view bytes)
 
 bool replace_file(const char* path, std::span<const std::uint8_t> bytes)
 {
-    const std::string target = path;
-    const std::string folder = folder_of(target);
+    path_text folder{};
+    path_text temporary{};
+    if (!replacement_names(path, folder, temporary)) {
+        return false;
+    }
     const mode_t mode = replacement_mode(path);
-    std::string temporary = folder + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
     const int descriptor = mkstemp(temporary.data());
     if (descriptor == -1) {
         return false;
     }
-    if (!fill_and_close(descriptor, mode, bytes) || std::rename(temporary.c_str(), path) != 0) {
-        (void)unlink(temporary.c_str());
+    if (!fill_and_close(descriptor, mode, bytes) || std::rename(temporary.data(), path) != 0) {
+        (void)unlink(temporary.data());
         return false;
     }
-    return flush_folder(folder);
+    return flush_folder(folder.data());
 }
 
 std::string name_text(const char* name)

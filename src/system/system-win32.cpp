@@ -114,13 +114,13 @@ bool prepare_process()
     return true;
 }
 
-std::string argument_text(const wchar_t* text)
+std::string_view argument_text(const wchar_t* text, std::string& storage)
 {
-    std::string narrow;
+    storage.clear();
     for (; *text != L'\0'; ++text) {
-        narrow += *text < 0x80 ? static_cast<char>(*text) : '\x80';
+        storage += *text < 0x80 ? static_cast<char>(*text) : '\x80';
     }
-    return narrow;
+    return storage;
 }
 
 void print(std::string_view text)

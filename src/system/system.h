@@ -32,10 +32,11 @@ bool prepare_process();
 
 // --- The command line's text
 
-// An argument as narrow text for the core's readers: as given on POSIX
-// systems; on Windows each code unit outside ASCII becomes the byte 0x80,
-// which is neither a digit, a sign nor white space.
-std::string argument_text(const native_char* text);
+// An argument as narrow text for the core's readers: the text itself on
+// POSIX systems; on Windows a copy made in `storage`, which must outlive the
+// result, where each code unit outside ASCII becomes the byte 0x80, which
+// is neither a digit, a sign nor white space.
+std::string_view argument_text(const native_char* text, std::string& storage);
 
 // --- Messages on standard output
 
