@@ -50,6 +50,14 @@ std::string argument(const native_char* text)
     return std::string(argument_text(text, storage));
 }
 
+// A name as a message quotes it: 'name'. (Built by appending: g++ 12 warns
+// falsely of overlapping copies in "'" + name.)
+std::string quoted(const native_char* name)
+{
+    std::string text(1, '\'');
+    return text.append(name_text(name)).append(1, '\'');
+}
+
 int usage_error(std::string_view what)
 {
     write_error("palslots: " + std::string(what) + '\n');
@@ -98,7 +106,7 @@ arguments parse(int argc, native_char** argv, std::string_view command)
                              (command == "unpack" && (text == "--format" || text == "--output-dir")) ||
                              (command == "pack" && (text == "--base" || text == "--strict")) || text == "--";
         if (!allowed) {
-            parsed.wrong = "'" + name_text(argv[i]) + "' is no option of " + std::string(command);
+            parsed.wrong = quoted(argv[i]) + " is no option of " + std::string(command);
         } else if (text == "--") {
             options = false;
         } else if (text == "--json") {
@@ -141,8 +149,8 @@ int unpack(const arguments& args)
     const std::optional<palette_format> format =
         args.format == nullptr ? palette_format::pal : palette_format_named(argument(args.format));
     if (!format) {
-        return usage_error("'" + name_text(args.format) +
-                           "' is no format: pal, gpl, act, ase, txt, hex, png-1, png-8 or png-32");
+        return usage_error(quoted(args.format) +
+                           " is no format: pal, gpl, act, ase, txt, hex, png-1, png-8 or png-32");
     }
     const native_char* const path = args.words[0];
     const file_contents file = read_file(path, HEAD_BYTES);
@@ -246,7 +254,7 @@ int run(int argc, native_char** argv)
         return written_or_error(write_output("palslots " PALSLOTS_VERSION "\n"));
     }
     if (command != "show" && command != "unpack" && command != "pack") {
-        return usage_error("'" + name_text(argv[1]) + "' is no command: show, unpack or pack");
+        return usage_error(quoted(argv[1]) + " is no command: show, unpack or pack");
     }
     const arguments args = parse(argc, argv, command);
     if (!args.wrong.empty()) {
