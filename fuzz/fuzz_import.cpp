@@ -38,25 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(reading.error_line == 0);
     require(!reading.colors.empty() && reading.colors.size() <= JASC_PAL_MAX_COLORS);
 
-    // Into a file of 1000 bytes: only the slot's blue, green and red bytes of
-    // the stored colors change, and the file grows only up to the slot's end.
-    std::vector<std::uint8_t> file(1000);
-    for (std::size_t i = 0; i < file.size(); ++i) {
-        file[i] = static_cast<std::uint8_t>(i * 7 + 1);
-    }
-    const std::vector<std::uint8_t> stored = store_palette_slot(file, slot, reading.colors);
-    const std::size_t start = slot_start(slot);
-    require(stored.size() == std::max(file.size(), start + SLOT_BYTES));
-    const std::size_t colors = std::min(reading.colors.size(), SLOT_COLORS);
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        const std::uint8_t before = i < file.size() ? file[i] : 0;
-        if (i < start || i >= start + colors * 4 || (i - start) % 4 == 3) {
-            require(stored[i] == before);
-        } else {
-            const rgb_color& color = reading.colors[(i - start) / 4];
-            const std::uint8_t channels[] = {color.blue, color.green, color.red};
-            require(stored[i] == channels[(i - start) % 4]);
-        }
-    }
+    (void)checked_store(slot, reading.colors);
     return 0;
 }
