@@ -342,7 +342,9 @@ async function receiveFile(file, slot, ignored) {
   }
   if (request !== lastOpen) return;
   if (core.is_palette_file(read.bytes.subarray(0, core.HEAD_BYTES))) {
-    if (slot !== null && state !== null && state === current) {
+    if (slot !== null && state !== null && state === current && file.size > MAX_PALETTE_BYTES) {
+      say(["Cannot import ", named(file.name), ` into slot ${slot}: at ${byteCount(file.size)} it is too large to be a palette`], true);
+    } else if (slot !== null && state !== null && state === current) {
       importBytes(state, slot, file, read.bytes, ignored);
     } else {
       say([named(file.name), " is a palette, not a custom-palette file: drop it on a slot, or use a slot's Import.",

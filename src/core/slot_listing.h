@@ -14,6 +14,7 @@
 
 #include "palette_slot.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,3 +36,11 @@ std::string slots_json(std::string_view file_name, std::span<const std::uint8_t>
 // its last extension ("ramps.v2.bin" gives "ramps.v2"); a name without a dot,
 // or with only a leading one, stays whole.
 std::string_view base_name(std::string_view file_name);
+
+// The longest name a download gets, in bytes of UTF-8: room is left for the
+// temporary names of browsers and tools beside it.
+inline constexpr std::size_t MAX_DOWNLOAD_NAME_BYTES = 200;
+
+// `base` cut, a whole UTF-8 character at a time from its end, until
+// `base` + `suffix` fits in MAX_DOWNLOAD_NAME_BYTES, as the page cuts it.
+std::string_view fitted_base(std::string_view base, std::string_view suffix);

@@ -71,6 +71,25 @@ int error(std::string_view what)
     return STATUS_ERROR;
 }
 
+// The message for a replacement that did not end in the new file on disk;
+// empty when it did.
+std::string replace_failure(const native_char* target, replace_outcome outcome)
+{
+    switch (outcome) {
+    case replace_outcome::replaced:
+        break;
+    case replace_outcome::not_flushed:
+        return name_text(target) +
+               ": written, but its folder could not be flushed to the disk: a power cut may "
+               "bring the old file back";
+    case replace_outcome::not_a_file:
+        return name_text(target) + ": is no regular file (a folder, a FIFO or a device): nothing was written";
+    case replace_outcome::failed:
+        return name_text(target) + ": cannot be written; it was left as it was";
+    }
+    return {};
+}
+
 int written_or_error(bool written)
 {
     return written ? EXIT_SUCCESS : error("palslots: standard output cannot be written");
@@ -161,7 +180,8 @@ int unpack(const arguments& args)
     const std::string base(base_name(last_path_part(path)));
     std::vector<native_string> targets;
     for (int slot = 0; slot <= MAX_OFFSET; ++slot) {
-        const native_string name = native_name(base + download_suffix(*format, slot));
+        const std::string suffix = download_suffix(*format, slot);
+        const native_string name = native_name(std::string(fitted_base(base, suffix)) + suffix);
         targets.push_back(args.output_dir == nullptr ? name : path_in(args.output_dir, name));
         if (same_regular_file(identify_path(targets.back().c_str()), input)) {
             return error(name_text(targets.back().c_str()) + ": is " + name_text(path) +
@@ -170,8 +190,13 @@ int unpack(const arguments& args)
     }
     for (int slot = 0; slot <= MAX_OFFSET; ++slot) {
         const native_char* const target = targets[static_cast<std::size_t>(slot)].c_str();
-        if (!replace_file(target, format_slot(*format, file.bytes, slot, base))) {
-            return error(name_text(target) + ": cannot be written");
+        const std::string suffix = download_suffix(*format, slot);
+        const std::vector<std::uint8_t> palette =
+            format_slot(*format, file.bytes, slot, fitted_base(base, suffix));
+        const std::string failure = replace_failure(target, replace_file(target, palette));
+        if (!failure.empty()) {
+            return error(slot == 0 ? failure
+                                   : failure + " (slots 0 to " + std::to_string(slot - 1) + " were written)");
         }
     }
     return EXIT_SUCCESS;
@@ -232,8 +257,9 @@ int pack(const arguments& args)
         }
         bytes = store_palette_slot(bytes, static_cast<int>(i - 1), reading.colors);
     }
-    if (!replace_file(output, bytes)) {
-        return error(name_text(output) + ": cannot be written; it was left as it was");
+    const std::string failure = replace_failure(output, replace_file(output, bytes));
+    if (!failure.empty()) {
+        return error(failure);
     }
     return EXIT_SUCCESS;
 }

@@ -69,31 +69,35 @@ bool join(path_text& out, std::initializer_list<std::string_view> parts)
 }
 
 // The folder that holds `path` ("." when the name has no folder part), and
-// the temporary file beside it: FOLDER/.NAME.XXXXXX, for mkstemp.
+// the temporary file in it: FOLDER/.replace-XXXXXX, for mkstemp, short
+// whatever the length of the name.
 bool replacement_names(std::string_view path, path_text& folder, path_text& temporary)
 {
     // Cut by hand: substr could throw, and this file uses no exceptions.
     const std::size_t slash = path.rfind('/');
-    const bool has_folder = slash != std::string_view::npos;
-    const std::string_view name =
-        has_folder ? std::string_view(path.data() + slash + 1, path.size() - slash - 1) : path;
-    const std::string_view folder_part = !has_folder  ? "."
-                                         : slash == 0 ? "/"
+    const std::string_view folder_part = slash == std::string_view::npos ? "."
+                                         : slash == 0                    ? "/"
                                                       : std::string_view(path.data(), slash);
-    return join(folder, {folder_part}) && join(temporary, {folder_part, "/.", name, ".XXXXXX"});
+    return join(folder, {folder_part}) && join(temporary, {folder_part, "/.replace-XXXXXX"});
 }
 
-// The permission bits the replacement gets: the old file's, or for a new
-// file those that creating it with 0666 under the process's umask gives.
-mode_t replacement_mode(const char* path)
+// The permission bits the replacement of `path` gets: the old file's, or
+// for a new file those that creating it with 0666 under the process's umask
+// gives. Not a file, or failed, when `path` cannot take a replacement.
+replace_outcome replacement_mode(const char* path, mode_t& mode)
 {
     struct stat status {};
-    if (stat(path, &status) == 0 && S_ISREG(status.st_mode)) {
-        return status.st_mode & 07777;
+    if (stat(path, &status) == 0) {
+        mode = status.st_mode & 07777;
+        return S_ISREG(status.st_mode) ? replace_outcome::replaced : replace_outcome::not_a_file;
+    }
+    if (errno != ENOENT) {
+        return replace_outcome::failed;
     }
     const mode_t mask = umask(0);
     (void)umask(mask);
-    return 0666 & ~mask;
+    mode = 0666 & ~mask;
+    return replace_outcome::replaced;
 }
 
 bool write_all(int descriptor, std::span<const std::uint8_t> bytes)
@@ -238,23 +242,27 @@ bool write_block(std::FILE* file, std::string_view bytes)
     return std::fflush(file) == 0 && written;
 }
 
-bool replace_file(const char* path, std::span<const std::uint8_t> bytes)
+replace_outcome replace_file(const char* path, std::span<const std::uint8_t> bytes)
 {
     path_text folder{};
     path_text temporary{};
-    if (!replacement_names(path, folder, temporary)) {
-        return false;
+    mode_t mode = 0;
+    const replace_outcome replaceable = replacement_mode(path, mode);
+    if (replaceable != replace_outcome::replaced) {
+        return replaceable;
     }
-    const mode_t mode = replacement_mode(path);
+    if (!replacement_names(path, folder, temporary)) {
+        return replace_outcome::failed;
+    }
     const int descriptor = mkstemp(temporary.data());
     if (descriptor == -1) {
-        return false;
+        return replace_outcome::failed;
     }
     if (!fill_and_close(descriptor, mode, bytes) || std::rename(temporary.data(), path) != 0) {
         (void)unlink(temporary.data());
-        return false;
+        return replace_outcome::failed;
     }
-    return flush_folder(folder.data());
+    return flush_folder(folder.data()) ? replace_outcome::replaced : replace_outcome::not_flushed;
 }
 
 std::string name_text(const char* name)

@@ -79,12 +79,15 @@ bool same(const file_identity& a, const file_identity& b)
     return a.kind == b.kind && same_volume(a.volume, b.volume) && a.file == b.file;
 }
 
-// Creates a new file beside `target` for its replacement: "TARGET.N.tmp",
-// N counting up from the process ID until a name is free.
+// Creates a new file in the folder of `target` for its replacement:
+// FOLDER\.replace-N.tmp, N counting up from the process ID until a name is
+// free; short whatever the length of the target's name.
 HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
 {
+    const std::size_t separator = target.find_last_of(L"\\/:");
+    const std::wstring folder = separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
     for (DWORD attempt = 0; attempt < 1000; ++attempt) {
-        temporary = target + L"." + std::to_wstring(GetCurrentProcessId() + attempt) + L".tmp";
+        temporary = folder + L".replace-" + std::to_wstring(GetCurrentProcessId() + attempt) + L".tmp";
         const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
@@ -92,6 +95,25 @@ HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
         }
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// Whether `path` can take a replacement: missing, or a file on a disk (not a
+// folder, nor a device such as NUL).
+replace_outcome replaceable(const wchar_t* path)
+{
+    const HANDLE handle = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? replace_outcome::replaced
+                                                                              : replace_outcome::failed;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool file = GetFileType(handle) == FILE_TYPE_DISK &&
+                      GetFileInformationByHandle(handle, &info) != 0 &&
+                      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    (void)CloseHandle(handle);
+    return file ? replace_outcome::replaced : replace_outcome::not_a_file;
 }
 
 bool write_all(HANDLE handle, std::span<const std::uint8_t> bytes)
@@ -231,21 +253,26 @@ bool write_block(std::FILE* file, std::string_view bytes)
     return std::fflush(file) == 0 && written;
 }
 
-bool replace_file(const wchar_t* path, std::span<const std::uint8_t> bytes)
+replace_outcome replace_file(const wchar_t* path, std::span<const std::uint8_t> bytes)
 {
+    const replace_outcome target = replaceable(path);
+    if (target != replace_outcome::replaced) {
+        return target;
+    }
     std::wstring temporary;
     const HANDLE handle = create_temporary(path, temporary);
     if (handle == INVALID_HANDLE_VALUE) {
-        return false;
+        return replace_outcome::failed;
     }
     const bool filled = write_all(handle, bytes) && FlushFileBuffers(handle) != 0;
     const bool closed = CloseHandle(handle) != 0;
+    // With MOVEFILE_WRITE_THROUGH the move returns once it is on the disk.
     if (!filled || !closed ||
         MoveFileExW(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
         (void)DeleteFileW(temporary.c_str());
-        return false;
+        return replace_outcome::failed;
     }
-    return true;
+    return replace_outcome::replaced;
 }
 
 namespace {

@@ -118,16 +118,24 @@ bool write_block(std::FILE* file, std::string_view bytes);
 
 // --- Replacing a file at once
 
+enum class replace_outcome {
+    replaced,     // the new file is in place, flushed to the disk
+    not_flushed,  // the new file is in place, but its folder could not be
+                  // flushed: a power cut may still bring the old one back
+    not_a_file,   // `path` is a folder, a FIFO, a device or a link to one:
+                  // nothing was written
+    failed,       // nothing changed: the old file is as it was, and no
+                  // temporary file is left
+};
+
 // Makes `path` hold exactly `bytes`, so that at every moment, a crash or a
 // power cut included, the file at `path` is either the old one, whole, or
-// the new one, whole. The bytes go to a temporary file beside `path`, in the
-// same folder, which is flushed to the disk and then renamed over `path`.
-// The new file keeps the old one's permission bits; a new file gets those a
-// plain create gives. A symbolic link at `path` is replaced, not followed.
-// False on any failure. Up to the rename the old file stays as it was and the
-// temporary file is removed; after it, only flushing the folder can fail,
-// and then the new file is in place but may not survive a power cut.
-bool replace_file(const native_char* path, std::span<const std::uint8_t> bytes);
+// the new one, whole. The bytes go to a temporary file in the same folder
+// (".replace-" and a unique ending, whatever the length of the name), which
+// is flushed to the disk and then renamed over `path`. The new file keeps
+// the old one's permission bits; a new file gets those a plain create gives.
+// A symbolic link to a regular file at `path` is replaced, not followed.
+replace_outcome replace_file(const native_char* path, std::span<const std::uint8_t> bytes);
 
 // --- Whole files by name, and the terminal, for the commands beyond palconv
 

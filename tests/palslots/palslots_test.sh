@@ -167,9 +167,9 @@ case_unpack_writes_what_palconv_writes() {
     stderr_is "missing.bin: cannot be read"
     expect 1 unpack ramps.v2.bin --output-dir no/such/folder
     if windows; then
-        stderr_is 'no/such/folder\ramps.v2-0.pal: cannot be written'
+        stderr_is 'no/such/folder\ramps.v2-0.pal: cannot be written; it was left as it was'
     else
-        stderr_is "no/such/folder/ramps.v2-0.pal: cannot be written"
+        stderr_is "no/such/folder/ramps.v2-0.pal: cannot be written; it was left as it was"
     fi
 }
 
@@ -225,7 +225,27 @@ case_pack_builds_the_file() {
     expect 0 pack inplace.bin --base inplace.bin one.gpl
     [[ $(od -An -tx1 -N4 inplace.bin | tr -d ' ') = 07080916 ]] || fail "pack in place: $(od -An -tx1 -N4 inplace.bin)"
     windows || [[ $(stat -c %a inplace.bin) = 640 ]] || fail "pack in place made the permission bits $(stat -c %a inplace.bin)"
-    [[ $(find . -name '*.tmp' -o -name '.*.??????' | wc -l) = 0 ]] || fail "pack left a temporary file"
+    [[ $(find . -name '.replace-*' | wc -l) = 0 ]] || fail "pack left a temporary file"
+    # A target that is no regular file is refused, never replaced by one.
+    mkdir folder.bin
+    expect 1 pack folder.bin one.gpl
+    stderr_is "folder.bin: is no regular file (a folder, a FIFO or a device): nothing was written"
+    if ! windows; then
+        mkfifo fifo.bin
+        ln -s /dev/null null.bin
+        expect 1 pack fifo.bin one.gpl
+        expect 1 pack null.bin one.gpl
+        [[ -p fifo.bin && -L null.bin && -c /dev/null ]] || fail "pack replaced a FIFO or a link to a device"
+    fi
+    # A name near the longest a file system takes: unpack cuts the base so
+    # that names stay within 200 bytes, as the page does; pack writes it.
+    local long
+    long=$(printf 'n%.0s' {1..246}).bin
+    cp base.bin "$long"
+    mkdir long
+    expect 0 unpack "$long" --format png-32 --output-dir long
+    [[ -f long/$(printf 'n%.0s' {1..189})-15-32x.png ]] || fail "unpack of a long name wrote $(find long | head -3)"
+    expect 0 pack "$long" one.gpl
     # Up to 16 palettes.
     # shellcheck disable=SC2046
     expect 2 pack new.bin $(for i in $(seq 17); do printf 'one.gpl '; done)
@@ -240,7 +260,7 @@ case_pack_keeps_the_first_16_colors() {
     [[ ! -s $work/stderr ]] || fail "palconv's own output warned: $(cat "$work/stderr")"
     { printf 'JASC-PAL\r\n0100\r\n18\r\n'; for i in $(seq 16); do printf '1 1 1\r\n'; done; printf '0 0 0\r\n9 9 9\r\n'; } >long.pal
     expect 0 pack out.bin long.pal
-    stderr_is "long.pal: 1 color after the 16th is not black; a slot holds 16, so they were left out"
+    stderr_is "long.pal: 1 color after the 16th is not black; a slot holds 16, so it was left out"
     cp out.bin kept.bin
     expect 1 pack out.bin --strict long.pal
     stderr_is "long.pal: 1 color after the 16th is not black; a slot holds 16"
@@ -325,7 +345,7 @@ case_concurrent_packs_each_leave_a_whole_file() {
         wait "${pids[@]}" || fail "round $round: a concurrent pack failed"
         cmp -s out.bin a.bin || cmp -s out.bin b.bin || fail "round $round: the output is neither pack's whole file"
     done
-    [[ $(find . -name '.out.bin.*' -o -name 'out.bin.*.tmp' | wc -l) = 0 ]] || fail "concurrent packs left temporary files"
+    [[ $(find . -name '.replace-*' | wc -l) = 0 ]] || fail "concurrent packs left temporary files"
 }
 
 case_faults_in_every_system_call_of_a_pack() {

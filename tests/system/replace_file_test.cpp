@@ -67,7 +67,7 @@ TEST_F(ReplaceFile, CreatesAMissingFile)
     const fs::path target = folder / "new.bin";
     const std::vector<std::uint8_t> bytes = bytes_of(std::string(5000, 'x') + "end");
 
-    ASSERT_TRUE(replace_file(target.c_str(), bytes));
+    ASSERT_EQ(replace_file(target.c_str(), bytes), replace_outcome::replaced);
 
     EXPECT_EQ(contents_of(target), std::string(5000, 'x') + "end");
     EXPECT_EQ(names_in(folder), std::vector<std::string>{"new.bin"});
@@ -80,7 +80,7 @@ TEST_F(ReplaceFile, ReplacesTheOldFileWholeAndKeepsItsPermissions)
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const fs::perms before = fs::status(target).permissions();
 
-    ASSERT_TRUE(replace_file(target.c_str(), bytes_of("new")));
+    ASSERT_EQ(replace_file(target.c_str(), bytes_of("new")), replace_outcome::replaced);
 
     EXPECT_EQ(contents_of(target), "new");
     EXPECT_EQ(fs::status(target).permissions(), before);
@@ -92,21 +92,19 @@ TEST_F(ReplaceFile, ReplacesWithNothing)
     const fs::path target = folder / "palettes.bin";
     write_file(target, "old");
 
-    ASSERT_TRUE(replace_file(target.c_str(), {}));
+    ASSERT_EQ(replace_file(target.c_str(), {}), replace_outcome::replaced);
 
     EXPECT_EQ(fs::file_size(target), 0U);
     EXPECT_EQ(names_in(folder), std::vector<std::string>{"palettes.bin"});
 }
 
-TEST_F(ReplaceFile, AFailedRenameLeavesTheOldAndNoTemporaryFile)
+TEST_F(ReplaceFile, AFolderIsNoFileToReplace)
 {
-    // A folder cannot be renamed over: the temporary file is written and
-    // flushed, then the rename fails.
     const fs::path target = folder / "taken";
     ASSERT_TRUE(fs::create_directory(target));
     write_file(target / "inside", "kept");
 
-    EXPECT_FALSE(replace_file(target.c_str(), bytes_of("new")));
+    EXPECT_EQ(replace_file(target.c_str(), bytes_of("new")), replace_outcome::not_a_file);
 
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(contents_of(target / "inside"), "kept");
@@ -117,9 +115,22 @@ TEST_F(ReplaceFile, AMissingFolderIsAFailure)
 {
     const fs::path target = folder / "no" / "such.bin";
 
-    EXPECT_FALSE(replace_file(target.c_str(), bytes_of("new")));
+    EXPECT_EQ(replace_file(target.c_str(), bytes_of("new")), replace_outcome::failed);
 
     EXPECT_TRUE(names_in(folder).empty());
+}
+
+TEST_F(ReplaceFile, ANameOfTheLongestLengthIsReplaced)
+{
+    // The temporary file's name is short, whatever the target's: a name of
+    // 250 bytes, near the longest a file system takes, still has room.
+    const fs::path target = folder / (std::string(246, 'n') + ".bin");
+    write_file(target, "old");
+
+    ASSERT_EQ(replace_file(target.c_str(), bytes_of("new")), replace_outcome::replaced);
+
+    EXPECT_EQ(contents_of(target), "new");
+    EXPECT_EQ(names_in(folder).size(), 1U);
 }
 
 }  // namespace

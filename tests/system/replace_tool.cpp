@@ -16,5 +16,6 @@ int main(int argc, char** argv)
     }
     const std::string_view text = argv[2];
     const auto* const bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    return replace_file(argv[1], std::span(bytes, text.size())) ? EXIT_SUCCESS : EXIT_FAILURE;
+    const replace_outcome outcome = replace_file(argv[1], std::span(bytes, text.size()));
+    return outcome == replace_outcome::replaced ? EXIT_SUCCESS : EXIT_FAILURE;
 }
