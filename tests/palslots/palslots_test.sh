@@ -353,6 +353,8 @@ case_faults_in_every_system_call_of_a_pack() {
     [[ ${#tool[@]} = 1 ]] || skip "strace cannot inject into an emulated run"
     command -v strace >/dev/null || skip "no strace here"
     strace -f -o /dev/null true 2>/dev/null || skip "strace cannot trace here"
+    strace -f -qq -o /dev/null "${tool[@]}" --version >/dev/null 2>&1 ||
+        skip "this build fails under strace (LeakSanitizer stops a run under ptrace)"
     printf 'JASC-PAL\n0100\n1\n9 9 9\n' >new.pal
     mkdir target
     printf 'the old file' >target/old.bin
