@@ -57,7 +57,12 @@ std::string one_line(std::string_view name)
 {
     std::string out(name);
     std::replace_if(
-        out.begin(), out.end(), [](char c) { return (c >= 0 && c < ' ') || c == '\x7F'; }, '?');
+        out.begin(), out.end(),
+        [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x20 || byte == 0x7F;
+        },
+        '?');
     return out;
 }
 
@@ -79,7 +84,8 @@ std::string_view first_line(std::string_view text)
 bool is_text(std::string_view text)
 {
     return std::none_of(text.begin(), text.end(), [](char c) {
-        return (c >= 0 && c < ' ' && c != '\t' && c != '\r' && c != '\n') || c == '\x7F';
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F;
     });
 }
 
