@@ -211,13 +211,11 @@ std::optional<palette_format> find_palette_format(std::span<const std::uint8_t> 
     return std::nullopt;
 }
 
-palette_reading read_palette(std::span<const std::uint8_t> bytes)
+namespace {
+
+palette_reading read_palette_as(palette_format format, std::span<const std::uint8_t> bytes)
 {
-    const std::optional<palette_format> format = find_palette_format(bytes);
-    if (!format) {
-        return {{}, std::string(NOT_A_PALETTE)};
-    }
-    switch (*format) {
+    switch (format) {
     case palette_format::pal: {
         jasc_pal_reading reading = read_jasc_pal(text_of(bytes));
         return {std::move(reading.colors), std::move(reading.error)};
@@ -238,6 +236,28 @@ palette_reading read_palette(std::span<const std::uint8_t> bytes)
         return read_png_palette(bytes);
     }
     return {{}, std::string(NOT_A_PALETTE)};
+}
+
+}  // namespace
+
+palette_reading read_palette(std::span<const std::uint8_t> bytes)
+{
+    const std::optional<palette_format> format = find_palette_format(bytes);
+    if (!format) {
+        return {{}, std::string(NOT_A_PALETTE)};
+    }
+    palette_reading reading = read_palette_as(*format, bytes);
+    // A color table is any 768 or 772 bytes: its first colors may spell
+    // another format's signature ("ASEF", PNG's, "JASC-PAL"). When that
+    // format cannot read it, it is the color table it is.
+    const bool act_size = bytes.size() == ACT_COLORS_BYTES || bytes.size() == ACT_BYTES;
+    if (!reading.error.empty() && act_size && *format != palette_format::act) {
+        palette_reading table = read_act_palette(bytes);
+        if (table.error.empty()) {
+            return table;
+        }
+    }
+    return reading;
 }
 
 bool opens_with_palette_signature(std::span<const std::uint8_t> start)

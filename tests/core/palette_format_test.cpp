@@ -168,6 +168,28 @@ TEST(ReadPalette, GivesTheFormatsReaderError)
     }
 }
 
+// A color table is any 768 or 772 bytes, so its first colors may spell
+// another format's signature; read as that format it fails, and it is then
+// read as the color table it is (the fuzzer found one spelling "ASEF").
+TEST(ReadPalette, AColorTableWhoseColorsSpellASignatureIsOne)
+{
+    for (const std::string_view start : {std::string_view("ASEF0 31"), std::string_view("\x89PNG\r\n\x1a\n"),
+                                         std::string_view("JASC-PAL")}) {
+        std::vector<std::uint8_t> file(SLOT_BYTES, 0);
+        for (std::size_t i = 0; i < start.size(); ++i) {
+            // Color i / 3's red, green, blue: byte 4 * (i / 3) + 2 - i % 3.
+            file[4 * (i / 3) + 2 - i % 3] = static_cast<std::uint8_t>(start[i]);
+        }
+        const std::vector<std::uint8_t> table = format_slot(palette_format::act, file, 0, "x");
+        ASSERT_TRUE(std::equal(start.begin(), start.end(), table.begin(), [](char a, std::uint8_t b) {
+            return static_cast<std::uint8_t>(a) == b;
+        })) << start;
+        const palette_reading reading = read_palette(table);
+        ASSERT_EQ(reading.error, "") << start;
+        EXPECT_EQ(store_palette_slot(file, 0, reading.colors), file) << start;
+    }
+}
+
 class RoundTrip : public testing::TestWithParam<palette_format> {};
 
 // Every slot of a file whose bytes all differ, written in the format and
