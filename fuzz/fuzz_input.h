@@ -47,7 +47,7 @@ inline std::vector<std::uint8_t> checked_store(int slot, std::span<const rgb_col
     for (std::size_t i = 0; i < file.size(); ++i) {
         file[i] = static_cast<std::uint8_t>(i * 7 + 1);
     }
-    const std::vector<std::uint8_t> stored = store_palette_slot(file, slot, colors);
+    std::vector<std::uint8_t> stored = store_palette_slot(file, slot, colors);
     const std::size_t start = slot_start(slot);
     require(stored.size() == std::max(file.size(), start + SLOT_BYTES));
     const std::size_t count = std::min(colors.size(), SLOT_COLORS);
