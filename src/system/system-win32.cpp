@@ -267,8 +267,21 @@ replace_outcome replace_file(const wchar_t* path, std::span<const std::uint8_t> 
     const bool filled = write_all(handle, bytes) && FlushFileBuffers(handle) != 0;
     const bool closed = CloseHandle(handle) != 0;
     // With MOVEFILE_WRITE_THROUGH the move returns once it is on the disk.
-    if (!filled || !closed ||
-        MoveFileExW(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    // Another replacement of the same target in flight holds it for a
+    // moment (access denied, a sharing violation): the move is tried again,
+    // a bounded number of times.
+    bool moved = false;
+    for (int attempt = 0; filled && closed && !moved && attempt < 100; ++attempt) {
+        moved = MoveFileExW(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        const DWORD error = moved ? ERROR_SUCCESS : GetLastError();
+        if (!moved && error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
+            break;
+        }
+        if (!moved) {
+            Sleep(10);
+        }
+    }
+    if (!moved) {
         (void)DeleteFileW(temporary.c_str());
         return replace_outcome::failed;
     }
