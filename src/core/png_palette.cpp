@@ -7,15 +7,30 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+namespace {
+
+// stb_image copies zero bytes into a null buffer when an image's first IDAT
+// chunk is empty, and memcpy's pointers may never be null, even for nothing:
+// its copies go through this one, which skips an empty copy.
+void* copy_bytes(void* to, const void* from, std::size_t count)
+{
+    return count == 0 ? to : std::memcpy(to, from, count);
+}
+
+}  // namespace
+
+#define memcpy(to, from, count) copy_bytes(to, from, count)
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 4096
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
+#undef memcpy
 
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_STATIC
