@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,7 @@ constexpr int DEFLATE_QUALITY = 8;             // stb_image_write's own level fo
 constexpr std::size_t CHUNK_FRAME_BYTES = 12;  // length, type, CRC
 constexpr std::size_t IHDR_BYTES = 13;
 constexpr std::size_t MAX_PALETTE_ENTRIES = 256;
+constexpr std::size_t FIRST_CHUNK = PNG_SIGNATURE.size() + CHUNK_FRAME_BYTES + IHDR_BYTES;  // byte 33
 
 constexpr std::array<std::uint32_t, 256> crc_table()
 {
@@ -143,20 +145,46 @@ palette_reading decoded_colors(std::span<const std::uint8_t> bytes)
     return reading;
 }
 
-// The PLTE chunk's entries of an indexed image whose chunks start at byte 33.
+// Why the chunk at byte `at` is not whole in the file, or "" when it is.
+std::string chunk_error(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    if (bytes.size() - at < CHUNK_FRAME_BYTES) {
+        return byte_error(at, "the file ends inside a chunk's length, type and CRC");
+    }
+    const std::uint32_t length = u32_at(bytes, at);
+    if (bytes.size() - at - CHUNK_FRAME_BYTES < length) {
+        return byte_error(at,
+                          "the chunk is " + std::to_string(length) + " bytes long, more than the file holds");
+    }
+    return {};
+}
+
+// Why a chunk up to IEND is not whole, or "" when all are. stb_image sizes
+// its buffer for the image data by the lengths the chunks declare before it
+// reads them: unchecked, a file of 100 bytes could have it ask for 2 GiB.
+std::string chunks_error(std::span<const std::uint8_t> bytes)
+{
+    std::size_t at = FIRST_CHUNK;
+    while (at < bytes.size()) {
+        std::string error = chunk_error(bytes, at);
+        if (!error.empty() || is_type(bytes, at + 4, "IEND")) {
+            return error;
+        }
+        at += CHUNK_FRAME_BYTES + u32_at(bytes, at);
+    }
+    return {};
+}
+
+// The PLTE chunk's entries of an indexed image.
 palette_reading palette_entries(std::span<const std::uint8_t> bytes)
 {
-    std::size_t at = PNG_SIGNATURE.size() + CHUNK_FRAME_BYTES + IHDR_BYTES;
+    std::size_t at = FIRST_CHUNK;
     while (at < bytes.size()) {
-        if (bytes.size() - at < CHUNK_FRAME_BYTES) {
-            return {{}, byte_error(at, "the file ends inside a chunk's length, type and CRC")};
+        std::string error = chunk_error(bytes, at);
+        if (!error.empty()) {
+            return {{}, std::move(error)};
         }
         const std::uint32_t length = u32_at(bytes, at);
-        if (bytes.size() - at - CHUNK_FRAME_BYTES < length) {
-            return {{},
-                    byte_error(at, "the chunk is " + std::to_string(length) +
-                                       " bytes long, more than the file holds")};
-        }
         if (is_type(bytes, at + 4, "IDAT") || is_type(bytes, at + 4, "IEND")) {
             break;
         }
@@ -239,6 +267,10 @@ palette_reading read_png_palette(std::span<const std::uint8_t> bytes)
     }
     if (bytes[25] == INDEXED) {
         return palette_entries(bytes);
+    }
+    std::string error = chunks_error(bytes);
+    if (!error.empty()) {
+        return {{}, std::move(error)};
     }
     return decoded_colors(bytes);
 }

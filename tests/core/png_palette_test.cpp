@@ -154,6 +154,17 @@ INSTANTIATE_TEST_SUITE_P(
             as_text(from_hex("89504e470d0a1a0a0000000d494844520000000100000001080300000028cb34bb00000100504c"
                              "5445010203")),
             "byte 33: the file ends inside a chunk's length, type and CRC"},
+        // Image data that claims 2 GiB is refused before anything is decoded.
+        error_case{
+            "rgb_image_data_past_the_end",
+            as_text(from_hex("89504e470d0a1a0a0000000d49484452000000030000000208020000001216f14d7fffffff4944"
+                             "4154789c6360646266616503920cec1c9c401617370f0002ea0064dbad4f6c")),
+            "byte 33: the chunk is 2147483647 bytes long, more than the file holds"},
+        error_case{"rgb_ends_inside_a_chunk",
+                   as_text(from_hex(
+                       "89504e470d0a1a0a0000000d49484452000000030000000208020000001216f14d0000001949444154"
+                       "789c6360646266616503920cec1c9c401617370f0002ea0064dbad4f6c00000000494e")),
+                   "byte 70: the file ends inside a chunk's length, type and CRC"},
         error_case{
             "fully_transparent",
             as_text(from_hex("89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944"
@@ -166,9 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadsPng, RefusesImageDataThatDoesNotDecode)
 {
     const std::string rgb_header = "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de";
-    for (const std::string& rest :
-         {std::string("0000000349444154010203533717ad"),               // IDAT not deflated
-          std::string("0000000087878787000000000000000049444154")}) {  // unknown chunk
+    for (const std::string& rest : {std::string("0000000349444154010203533717ad"),  // IDAT not deflated
+                                    std::string("000000008787878700000000")}) {     // unknown chunk
         const palette_reading reading = read_png_palette(from_hex(rgb_header + rest + std::string(IEND)));
 
         EXPECT_TRUE(reading.error.starts_with("the image cannot be decoded (")) << reading.error;
