@@ -26,3 +26,9 @@ inline constexpr std::size_t ACT_BYTES = 772;
 std::vector<std::uint8_t> format_act_palette(const slot_colors& colors);
 
 palette_reading read_act_palette(std::span<const std::uint8_t> bytes);
+
+// Whether `bytes` are 772 whose last four are a count of 1 to 256 and a
+// transparency index that is none (0xFFFF) or one of the counted colors,
+// as the writer's always are. A PNG never ends so (its IEND chunk ends it),
+// nor a text file (no count or index starts with a printable byte).
+bool is_counted_act_palette(std::span<const std::uint8_t> bytes);

@@ -175,6 +175,9 @@ std::vector<std::uint8_t> format_slot(palette_format format, std::span<const std
 
 std::optional<palette_format> find_palette_format(std::span<const std::uint8_t> bytes)
 {
+    if (is_counted_act_palette(bytes)) {
+        return palette_format::act;
+    }
     if (bytes.size() >= PNG_SIGNATURE.size() &&
         std::equal(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), bytes.begin())) {
         return palette_format::png_1;
@@ -247,9 +250,10 @@ palette_reading read_palette(std::span<const std::uint8_t> bytes)
         return {{}, std::string(NOT_A_PALETTE)};
     }
     palette_reading reading = read_palette_as(*format, bytes);
-    // A color table is any 768 or 772 bytes: its first colors may spell
-    // another format's signature ("ASEF", PNG's, "JASC-PAL"). When that
-    // format cannot read it, it is the color table it is.
+    // A color table of 768 bytes (or of 772 without a count) is any bytes:
+    // its first colors may spell another format's signature ("ASEF", PNG's,
+    // "JASC-PAL"). When that format cannot read it, it is the color table it
+    // is.
     const bool act_size = bytes.size() == ACT_COLORS_BYTES || bytes.size() == ACT_BYTES;
     if (!reading.error.empty() && act_size && *format != palette_format::act) {
         palette_reading table = read_act_palette(bytes);

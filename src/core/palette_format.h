@@ -56,14 +56,15 @@ std::vector<std::uint8_t> format_slot(palette_format format, std::span<const std
                                       std::string_view base_name);
 
 // The format `bytes` are in, found from their content, never a name, in
-// this order: the signatures of PNG and ASEF; 768 or 772 bytes that are not
-// text (with control characters other than tab, CR and LF: a Photoshop
-// color table); the first line JASC-PAL or GIMP Palette (after a UTF-8
-// byte-order mark and blanks, as their readers take it); a first line not
-// empty that is a ";" comment (Paint.NET); lines of rrggbb only (hex); 768 or 772 bytes of anything else
-// (a color table); a first line that is rrggbb (hex, whose reader then names
-// the line that is wrong). None when it is none of them. A PNG of any size
-// is png_1.
+// this order: 772 bytes that end with a color table's count and
+// transparency index (is_counted_act_palette); the signatures of PNG and
+// ASEF; 768 or 772 bytes that are not text (with control characters other
+// than tab, CR and LF: a Photoshop color table); the first line JASC-PAL or
+// GIMP Palette (after a UTF-8 byte-order mark and blanks, as their readers
+// take it); a first line not empty that is a ";" comment (Paint.NET); lines
+// of rrggbb only (hex); 768 or 772 bytes of anything else (a color table); a
+// first line that is rrggbb (hex, whose reader then names the line that is
+// wrong). None when it is none of them. A PNG of any size is png_1.
 std::optional<palette_format> find_palette_format(std::span<const std::uint8_t> bytes);
 
 // The colors of a palette file in any of the formats, read by its format's

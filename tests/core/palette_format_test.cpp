@@ -168,13 +168,25 @@ TEST(ReadPalette, GivesTheFormatsReaderError)
     }
 }
 
-// A color table is any 768 or 772 bytes, so its first colors may spell
-// another format's signature; read as that format it fails, and it is then
-// read as the color table it is (the fuzzer found one spelling "ASEF").
-TEST(ReadPalette, AColorTableWhoseColorsSpellASignatureIsOne)
+// A color table is any 768 or 772 bytes, so a slot's colors may spell
+// another format's signature, or a whole file of it: a slot's table reads
+// back as the table it is (the fuzzer found "ASEF", then a PNG with its
+// palette). Each start is put into the slot's 48 color bytes.
+TEST(ReadPalette, AColorTableWhoseColorsSpellAnotherFormatIsOne)
 {
-    for (const std::string_view start : {std::string_view("ASEF0 31"), std::string_view("\x89PNG\r\n\x1a\n"),
-                                         std::string_view("JASC-PAL")}) {
+    const std::string signatures[] = {"ASEF0 31", "\x89PNG\r\n\x1a\n", "JASC-PAL"};
+    const std::string whole_files[] = {
+        // An indexed PNG's signature, IHDR and a PLTE of one color.
+        as_text(from_hex("89504e470d0a1a0a0000000d4948445200000010000000010803000000e0a7de6d"
+                         "00000003504c5445010203aabbccdd")),
+        // A swatch file of one block, one RGB color.
+        as_text(from_hex("41534546000100000000000100010000001600010000524742203f80000000000000000000000002")),
+        "JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n",
+    };
+    std::vector<std::string> starts(std::begin(signatures), std::end(signatures));
+    starts.insert(starts.end(), std::begin(whole_files), std::end(whole_files));
+    for (const std::string& start : starts) {
+        ASSERT_LE(start.size(), SLOT_COLORS * 3);
         std::vector<std::uint8_t> file(SLOT_BYTES, 0);
         for (std::size_t i = 0; i < start.size(); ++i) {
             // Color i / 3's red, green, blue: byte 4 * (i / 3) + 2 - i % 3.
