@@ -21,6 +21,10 @@
  *   the #format choice ("pal", "gpl", ..., "png-32"); "pal" is what palconv writes
  * @property {function(string, number): string} download_suffix
  *   (format, slot): what follows the base in the download's name, "-3.gpl"
+ * @property {number} MAX_DOWNLOAD_NAME_BYTES  the most UTF-8 bytes of a download's name,
+ *   leaving the browser room for its own suffix
+ * @property {function(string, string): string} download_name
+ *   (base, suffix): base + suffix, the base cut a whole character at a time to fit
  * @property {function(Uint8Array, number, Uint8Array): ImportResult} import_slot
  *   (first bytes, slot, palette file in any format): the palette read into the slot
  * @property {function(Uint8Array, number, Uint8Array): Uint8Array} store_colors
@@ -39,7 +43,6 @@
 
 const WHOLE_READ_BYTES = 16 << 20; // files up to this size are read whole when opened
 const MAX_PALETTE_BYTES = 1 << 20; // far more than any palette file of 256 colors
-const MAX_NAME_BYTES = 200; // a download's name, leaving the browser room for its own suffix
 
 const chooser = document.getElementById("palette-file");
 const statusLine = document.getElementById("status");
@@ -120,27 +123,17 @@ function baseName(name) {
 
 const utf8 = new TextEncoder();
 
-// `base` + `suffix`, the base cut, a whole character at a time, until the
-// name fits in MAX_NAME_BYTES bytes of UTF-8.
-function fittedName(base, suffix) {
-  const characters = Array.from(base);
-  const suffixBytes = utf8.encode(suffix).length;
-  let bytes = utf8.encode(base).length;
-  while (characters.length > 0 && bytes + suffixBytes > MAX_NAME_BYTES) {
-    bytes -= utf8.encode(characters.pop()).length;
-  }
-  return characters.join("") + suffix;
-}
-
+// The changed whole file's name: the file's own, fitted, its extension kept
+// unless that is long.
 function wholeFileName(name) {
   const extension = name.slice(baseName(name).length);
-  return utf8.encode(extension).length < MAX_NAME_BYTES / 2
-    ? fittedName(baseName(name), extension)
-    : fittedName(name, "");
+  return utf8.encode(extension).length < core.MAX_DOWNLOAD_NAME_BYTES / 2
+    ? core.download_name(baseName(name), extension)
+    : core.download_name(name, "");
 }
 
 function slotFileName(name, slot) {
-  return fittedName(baseName(name), core.download_suffix(formatChoice.value, slot));
+  return core.download_name(baseName(name), core.download_suffix(formatChoice.value, slot));
 }
 
 function byteCount(count) {

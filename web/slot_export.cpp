@@ -1,6 +1,7 @@
 // The page's way out: a slot's palette file in any format, made by the same
 // core as the command line's output.
 #include "palette_format.h"
+#include "slot_listing.h"
 #include "web_bytes.h"
 
 #include <emscripten/bind.h>
@@ -35,10 +36,20 @@ emscripten::val download_suffix_of(const std::string& format, int slot)
     return emscripten::val(download_suffix(*named, slot));
 }
 
+// `base` + `suffix`, the base cut a whole character at a time until the
+// name is at most MAX_DOWNLOAD_NAME_BYTES of UTF-8, as palslots names its
+// files.
+std::string download_name(const std::string& base, const std::string& suffix)
+{
+    return std::string(fitted_base(base, suffix)) + suffix;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(slot_export)
 {
+    emscripten::constant("MAX_DOWNLOAD_NAME_BYTES", static_cast<int>(MAX_DOWNLOAD_NAME_BYTES));
+    emscripten::function("download_name", &download_name);
     emscripten::function("slot_file", &slot_file);
     emscripten::function("download_suffix", &download_suffix_of);
 }

@@ -42,5 +42,6 @@ std::string_view base_name(std::string_view file_name);
 inline constexpr std::size_t MAX_DOWNLOAD_NAME_BYTES = 200;
 
 // `base` cut, a whole UTF-8 character at a time from its end, until
-// `base` + `suffix` fits in MAX_DOWNLOAD_NAME_BYTES, as the page cuts it.
+// `base` + `suffix` fits in MAX_DOWNLOAD_NAME_BYTES: palslots' files and
+// the page's downloads are named so.
 std::string_view fitted_base(std::string_view base, std::string_view suffix);
