@@ -25,7 +25,8 @@ namespace {
 
 HANDLE handle_of(std::FILE* file)
 {
-    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    // The C runtime gives the handle as an intptr_t.
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));  // NOLINT(performance-no-int-to-ptr)
 }
 
 std::FILE* unbuffered(std::FILE* file)
