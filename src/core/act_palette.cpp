@@ -3,6 +3,7 @@
 
 #include "byte_order.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -54,6 +55,8 @@ bool is_counted_act_palette(std::span<const std::uint8_t> bytes)
     }
     const std::size_t count = u16_at(bytes, ACT_COLORS_BYTES);
     const std::size_t transparent = u16_at(bytes, ACT_COLORS_BYTES + 2);
-    return count >= 1 && count <= TABLE_COLORS &&
-           (transparent == NO_TRANSPARENT_COLOR || transparent < count);
+    const auto unused = bytes.subspan(0, ACT_COLORS_BYTES).subspan(std::min(count, TABLE_COLORS) * 3);
+    return count >= 1 && count < TABLE_COLORS &&
+           (transparent == NO_TRANSPARENT_COLOR || transparent < count) &&
+           std::all_of(unused.begin(), unused.end(), [](std::uint8_t byte) { return byte == 0; });
 }

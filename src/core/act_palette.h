@@ -27,8 +27,9 @@ std::vector<std::uint8_t> format_act_palette(const slot_colors& colors);
 
 palette_reading read_act_palette(std::span<const std::uint8_t> bytes);
 
-// Whether `bytes` are 772 whose last four are a count of 1 to 256 and a
-// transparency index that is none (0xFFFF) or one of the counted colors,
-// as the writer's always are. A PNG never ends so (its IEND chunk ends it),
-// nor a text file (no count or index starts with a printable byte).
+// Whether `bytes` are a color table as the writer makes them, which no other
+// format's file is: 772 bytes whose count is 1 to 255, whose transparency
+// index is none (0xFFFF) or one of the counted colors, and whose entries
+// after the counted colors are all zero. A PNG ends with its IEND chunk, a
+// text file holds no zero bytes, and a swatch file's blocks are not zero.
 bool is_counted_act_palette(std::span<const std::uint8_t> bytes);

@@ -89,6 +89,34 @@ bool is_text(std::string_view text)
     });
 }
 
+// PNG or ASEF, when the bytes open with its signature.
+std::optional<palette_format> binary_signature_format(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() >= PNG_SIGNATURE.size() &&
+        std::equal(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), bytes.begin())) {
+        return palette_format::png_1;
+    }
+    if (text_of(bytes).starts_with("ASEF")) {
+        return palette_format::ase;
+    }
+    return std::nullopt;
+}
+
+// JASC-PAL or GIMP palette, when the first line is its signature (after a
+// UTF-8 byte-order mark and blanks, as their readers take it).
+std::optional<palette_format> text_signature_format(std::string_view text)
+{
+    std::string_view rest = without_byte_order_mark(text);
+    const std::string_view signature = trimmed(next_line(rest));
+    if (signature.starts_with("JASC-PAL")) {
+        return palette_format::pal;
+    }
+    if (signature.starts_with("GIMP Palette")) {
+        return palette_format::gpl;
+    }
+    return std::nullopt;
+}
+
 bool only_hex_lines(std::string_view text)
 {
     text = without_byte_order_mark(text);
@@ -178,25 +206,16 @@ std::optional<palette_format> find_palette_format(std::span<const std::uint8_t> 
     if (is_counted_act_palette(bytes)) {
         return palette_format::act;
     }
-    if (bytes.size() >= PNG_SIGNATURE.size() &&
-        std::equal(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), bytes.begin())) {
-        return palette_format::png_1;
+    if (const std::optional<palette_format> format = binary_signature_format(bytes)) {
+        return format;
     }
     const std::string_view text = text_of(bytes);
-    if (text.starts_with("ASEF")) {
-        return palette_format::ase;
-    }
     const bool act_size = bytes.size() == ACT_COLORS_BYTES || bytes.size() == ACT_BYTES;
     if (act_size && !is_text(text)) {
         return palette_format::act;
     }
-    std::string_view rest = without_byte_order_mark(text);
-    const std::string_view signature = trimmed(next_line(rest));
-    if (signature.starts_with("JASC-PAL")) {
-        return palette_format::pal;
-    }
-    if (signature.starts_with("GIMP Palette")) {
-        return palette_format::gpl;
+    if (const std::optional<palette_format> format = text_signature_format(text)) {
+        return format;
     }
     const std::string_view first = first_line(text);
     if (first.starts_with(';')) {
@@ -250,10 +269,10 @@ palette_reading read_palette(std::span<const std::uint8_t> bytes)
         return {{}, std::string(NOT_A_PALETTE)};
     }
     palette_reading reading = read_palette_as(*format, bytes);
-    // A color table of 768 bytes (or of 772 without a count) is any bytes:
-    // its first colors may spell another format's signature ("ASEF", PNG's,
-    // "JASC-PAL"). When that format cannot read it, it is the color table it
-    // is.
+    // A color table of 768 bytes is any bytes (and one of 772 that is not
+    // counted as the writer's are): its first colors may spell another
+    // format's signature ("ASEF", PNG's, "JASC-PAL"). When that format cannot
+    // read it, it is the color table it is.
     const bool act_size = bytes.size() == ACT_COLORS_BYTES || bytes.size() == ACT_BYTES;
     if (!reading.error.empty() && act_size && *format != palette_format::act) {
         palette_reading table = read_act_palette(bytes);
@@ -266,8 +285,7 @@ palette_reading read_palette(std::span<const std::uint8_t> bytes)
 
 bool opens_with_palette_signature(std::span<const std::uint8_t> start)
 {
-    const std::optional<palette_format> format = find_palette_format(start);
-    const bool signed_format = format == palette_format::png_1 || format == palette_format::ase ||
-                               format == palette_format::pal || format == palette_format::gpl;
-    return signed_format || without_byte_order_mark(text_of(start)).starts_with(";paint.net");
+    const std::string_view text = text_of(start);
+    return binary_signature_format(start) || text_signature_format(text) ||
+           without_byte_order_mark(text).starts_with(";paint.net");
 }

@@ -64,7 +64,8 @@ std::vector<std::uint8_t> format_slot(palette_format format, std::span<const std
 // take it); a first line not empty that is a ";" comment (Paint.NET); lines
 // of rrggbb only (hex); 768 or 772 bytes of anything else (a color table); a
 // first line that is rrggbb (hex, whose reader then names the line that is
-// wrong). None when it is none of them. A PNG of any size is png_1.
+// wrong). None when it is none of them. A PNG of any size is png_1 (unless
+// it is a counted color table too).
 std::optional<palette_format> find_palette_format(std::span<const std::uint8_t> bytes);
 
 // The colors of a palette file in any of the formats, read by its format's

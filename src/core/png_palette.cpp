@@ -159,15 +159,19 @@ std::string chunk_error(std::span<const std::uint8_t> bytes, std::size_t at)
     return {};
 }
 
-// Why a chunk up to IEND is not whole, or "" when all are. stb_image sizes
+// Why a chunk before IEND is not whole, or "" when all are. stb_image sizes
 // its buffer for the image data by the lengths the chunks declare before it
 // reads them: unchecked, a file of 100 bytes could have it ask for 2 GiB.
+// Of IEND it reads only the length and type.
 std::string chunks_error(std::span<const std::uint8_t> bytes)
 {
     std::size_t at = FIRST_CHUNK;
     while (at < bytes.size()) {
+        if (bytes.size() - at >= 8 && is_type(bytes, at + 4, "IEND")) {
+            return {};
+        }
         std::string error = chunk_error(bytes, at);
-        if (!error.empty() || is_type(bytes, at + 4, "IEND")) {
+        if (!error.empty()) {
             return error;
         }
         at += CHUNK_FRAME_BYTES + u32_at(bytes, at);

@@ -3,6 +3,7 @@
 // every slot through every format.
 #include "format_cases.h"
 #include "palette_format.h"
+#include "png_palette.h"
 #include "slot_cases.h"
 #include "slot_conversion.h"
 #include "slot_store.h"
@@ -199,6 +200,80 @@ TEST(ReadPalette, AColorTableWhoseColorsSpellAnotherFormatIsOne)
         const palette_reading reading = read_palette(table);
         ASSERT_EQ(reading.error, "") << start;
         EXPECT_EQ(store_palette_slot(file, 0, reading.colors), file) << start;
+    }
+}
+
+// Which 772-byte files that open with PNG's signature are counted color
+// tables: the count, the transparency index and the unused entries decide.
+TEST(FindPaletteFormat, ACountedColorTableComesBeforeASignature)
+{
+    struct counted_case {
+        const char* name;
+        std::uint16_t count;
+        std::uint16_t transparent;
+        bool unused_zero;
+        palette_format format;
+    };
+    const counted_case cases[] = {
+        {"the writer's", 16, 0xFFFF, true, palette_format::act},
+        {"transparent first color", 16, 0, true, palette_format::act},
+        {"transparent last color", 16, 15, true, palette_format::act},
+        {"transparent past the count", 16, 16, true, palette_format::png_1},
+        {"count 0", 0, 0xFFFF, true, palette_format::png_1},
+        {"count 255", 255, 0xFFFF, true, palette_format::act},
+        {"count 256, no unused entry", 256, 0xFFFF, true, palette_format::png_1},
+        {"count 257", 257, 0xFFFF, true, palette_format::png_1},
+        {"an unused entry not zero", 16, 0xFFFF, false, palette_format::png_1},
+    };
+    for (const counted_case& c : cases) {
+        std::vector<std::uint8_t> file(772, 0);
+        std::copy(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), file.begin());
+        if (!c.unused_zero) {
+            file[700] = 1;
+        }
+        file[768] = static_cast<std::uint8_t>(c.count >> 8U);
+        file[769] = static_cast<std::uint8_t>(c.count & 0xFFU);
+        file[770] = static_cast<std::uint8_t>(c.transparent >> 8U);
+        file[771] = static_cast<std::uint8_t>(c.transparent & 0xFFU);
+        EXPECT_EQ(find_palette_format(file), c.format) << c.name;
+    }
+}
+
+// The page's test of a dropped or chosen file: a signature makes it a
+// palette, whatever else the file may also be read as.
+TEST(OpensWithPaletteSignature, SignaturesOnly)
+{
+    const auto bytes_of_text = [](std::string_view text) {
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    std::vector<std::uint8_t> counted_png(772, 0);
+    std::copy(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), counted_png.begin());
+    counted_png[769] = 16;
+    counted_png[770] = 0xFF;
+    counted_png[771] = 0xFF;
+    std::vector<std::uint8_t> binary_jasc(768, 1);
+    std::copy_n("JASC-PAL\r\n", 10, binary_jasc.begin());
+
+    const std::pair<std::string, std::vector<std::uint8_t>> signed_files[] = {
+        {"PNG", from_hex("89504e470d0a1a0a")},
+        {"ASEF", bytes_of_text("ASEF")},
+        {"JASC-PAL after a byte-order mark", bytes_of_text("\xEF\xBB\xBFJASC-PAL\r\n")},
+        {"GIMP Palette", bytes_of_text("GIMP Palette\n")},
+        {"paint.net", bytes_of_text(";paint.net Palette File\n")},
+        {"a counted color table spelling PNG", counted_png},
+        {"768 bytes not text that open with JASC-PAL", binary_jasc},
+    };
+    for (const auto& [name, bytes] : signed_files) {
+        EXPECT_TRUE(opens_with_palette_signature(bytes)) << name;
+    }
+    const std::pair<std::string, std::vector<std::uint8_t>> unsigned_files[] = {
+        {"a custom-palette file", numbered_file(1024)},
+        {"a color table", std::vector<std::uint8_t>(772, 0)},
+        {"a hex list", bytes_of_text("00ff00\n")},
+        {"a comment that is not paint.net's", bytes_of_text("; colors\n00ff00\n")},
+    };
+    for (const auto& [name, bytes] : unsigned_files) {
+        EXPECT_FALSE(opens_with_palette_signature(bytes)) << name;
     }
 }
 

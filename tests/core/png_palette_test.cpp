@@ -84,6 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "35af061e0000001949444154789c6360646266616503920cec1c9c401617370f0002ea0064dbad4f6c"
                       "0000000049454e44ae426082")),
                   {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}},
+        // The same image cut short inside IEND's CRC, which decoders do not read.
+        read_case{"rgb_without_the_end_chunks_crc",
+                  as_text(from_hex(
+                      "89504e470d0a1a0a0000000d49484452000000030000000208020000001216f14d0000001949444154"
+                      "789c6360646266616503920cec1c9c401617370f0002ea0064dbad4f6c0000000049454e44")),
+                  {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}},
         read_case{"rgba_fully_transparent_skipped",
                   as_text(from_hex(
                       "89504e470d0a1a0a0000000d494844520000000200000002080600000072b60d240000001849444154"
