@@ -3,26 +3,46 @@
 #
 #   fuzz/run.sh [SECONDS] [BUILD_DIR] [JOBS]     (defaults: 60, build/fuzz, 1)
 #
-# JOBS targets run at once, each on its own core for its whole time. Each
-# starts from its seed corpus in fuzz/corpus/NAME, copied so the
-# repository's seeds stay as they are. Exits non-zero when a target crashes
+# JOBS targets run at once (one a core when JOBS is the number of cores),
+# each for its whole time. Each starts from its seed corpus in
+# fuzz/corpus/NAME, copied so the repository's seeds stay as they are. Exits non-zero when a target crashes
 # or fails a check; the input that caused it is left in the working
 # directory, and that target's log is shown.
 set -euo pipefail
 seconds=${1:-60}
 build=${2:-build/fuzz}
-jobs=${3:-1}
+parallel=${3:-1}
+if ! [[ $seconds =~ ^[1-9][0-9]*$ && $parallel =~ ^[1-9][0-9]*$ ]]; then
+    echo "fuzz/run.sh: SECONDS and JOBS are whole numbers of at least 1, not \"$seconds\" and \"$parallel\"" >&2
+    exit 2
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
-# fuzz_one TARGET: runs it, its log in $work/TARGET.log; its status is its
-# fuzzer's.
+# Stopped early (Ctrl-C, a CI timeout), the fuzzers stop too, before their
+# folder goes.
+# shellcheck disable=SC2317 # run by the EXIT trap
+stop_fuzzers() {
+    local pids
+    pids=$(jobs -p)
+    if [[ -n $pids ]]; then
+        # shellcheck disable=SC2086 # one process ID a word
+        kill $pids 2>/dev/null || true
+        wait || true
+    fi
+    rm -rf "$work"
+}
+trap stop_fuzzers EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# fuzz_one TARGET: in a background job, becomes the target's fuzzer, its
+# log in $work/TARGET.log.
 fuzz_one() {
     local target=$1
     mkdir "$work/$target"
     cp "$here/corpus/$target/"* "$work/$target/"
-    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 "$work/$target" \
+    exec "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 "$work/$target" \
         >"$work/$target.log" 2>&1
 }
 
@@ -52,7 +72,7 @@ reap_one() {
 for target in read_offset convert import formats; do
     fuzz_one "$target" &
     running[$!]=$target
-    while ((${#running[@]} >= jobs)); do
+    while ((${#running[@]} >= parallel)); do
         reap_one
     done
 done
