@@ -3,8 +3,6 @@
 
 #include "text_lines.h"
 
-#include <array>
-
 namespace {
 
 constexpr std::string_view LOWER_DIGITS = "0123456789abcdef";
@@ -35,18 +33,7 @@ std::optional<rgb_color> hex_line_color(std::string_view line)
     if (line.starts_with('#')) {
         line.remove_prefix(1);
     }
-    if (line.size() != 6) {
-        return std::nullopt;
-    }
-    std::array<std::uint8_t, 3> channels{};
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        const int value = hex_byte(line.substr(i * 2, 2));
-        if (value < 0) {
-            return std::nullopt;
-        }
-        channels[i] = static_cast<std::uint8_t>(value);
-    }
-    return rgb_color{channels[0], channels[1], channels[2]};
+    return rrggbb_color(line);
 }
 
 palette_reading read_hex_palette(std::string_view text)

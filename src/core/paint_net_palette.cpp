@@ -3,7 +3,6 @@
 
 #include "text_lines.h"
 
-#include <array>
 #include <optional>
 
 namespace {
@@ -25,18 +24,7 @@ std::optional<rgb_color> paint_net_color(std::string_view value)
         }
         value.remove_prefix(2);
     }
-    if (value.size() != 6) {
-        return std::nullopt;
-    }
-    std::array<std::uint8_t, 3> channels{};
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        const int channel = hex_byte(value.substr(i * 2, 2));
-        if (channel < 0) {
-            return std::nullopt;
-        }
-        channels[i] = static_cast<std::uint8_t>(channel);
-    }
-    return rgb_color{channels[0], channels[1], channels[2]};
+    return rrggbb_color(value);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "text_lines.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace {
 
@@ -93,6 +95,22 @@ int hex_byte(std::string_view two_digits)
     const int high = hex_digit(two_digits[0]);
     const int low = hex_digit(two_digits[1]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+std::optional<rgb_color> rrggbb_color(std::string_view digits)
+{
+    if (digits.size() != 6) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, 3> channels{};
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const int value = hex_byte(digits.substr(i * 2, 2));
+        if (value < 0) {
+            return std::nullopt;
+        }
+        channels[i] = static_cast<std::uint8_t>(value);
+    }
+    return rgb_color{channels[0], channels[1], channels[2]};
 }
 
 std::string line_error(std::size_t line, std::string_view what)

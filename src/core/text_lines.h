@@ -2,7 +2,10 @@
 // trimming blanks, and showing a wrong value in a message.
 #pragma once
 
+#include "palette.h"
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +37,10 @@ int decimal(std::string_view text, int limit);
 
 // The value of two hexadecimal digits (either case); -1 when they are not.
 int hex_byte(std::string_view two_digits);
+
+// The color of six hexadecimal digits, rrggbb (either case); none when they
+// are not.
+std::optional<rgb_color> rrggbb_color(std::string_view digits);
 
 // "line N: what"
 std::string line_error(std::size_t line, std::string_view what);
