@@ -15,19 +15,8 @@ set -u
 
 # --- Checks and outcomes
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-
-windows() {
-    [[ $line_end = crlf ]]
-}
+# shellcheck source=tests/outcomes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../outcomes.sh"
 
 # The console text of a message: each "\n" becomes the platform's line end.
 console() {

@@ -34,19 +34,8 @@ trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 failures=0
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-
-windows() {
-    [[ $line_end = crlf ]]
-}
+# shellcheck source=tests/outcomes.sh
+source "$here/../outcomes.sh"
 
 # run ARGS...: runs palslots; its output lands in $work/stdout and
 # $work/stderr (line ends made LF), its exit status in $status.
