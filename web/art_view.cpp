@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int ART_MAX_BYTES = 64 << 20;  // the largest art file the page reads
-
 // A `from` slot: null or undefined for none.
 std::optional<slot_colors> from_of(const emscripten::val& from)
 {
@@ -162,7 +160,7 @@ class art_view {
 
 EMSCRIPTEN_BINDINGS(art_view)
 {
-    emscripten::constant("ART_MAX_BYTES", ART_MAX_BYTES);
+    emscripten::constant("ART_MAX_BYTES", static_cast<double>(ART_MAX_BYTES));
     emscripten::constant("ART_SHEET_LARGEST_SIDE", static_cast<int>(ART_SHEET_LARGEST_SIDE));
     emscripten::class_<art_view>("ArtView")
         .constructor<const std::string&>()
