@@ -226,7 +226,7 @@ class PageTest(unittest.TestCase):
             f"{r} {g} {b} 255\r\n" for r, g, b in colors)).encode("ascii"))
         self.open_page()
         self.choose(path)
-        self.assertIn("the 240 other colors after the 16th that are not black were left out",
+        self.assertIn("the 240 other colors after color 15 that are not black were left out",
                       self.import_into(15, palette))
         changed = self.whole_file("long.bin")
         self.assertEqual(len(changed), len(original))
@@ -477,7 +477,7 @@ class PageTest(unittest.TestCase):
             ("one.pal", [(2, 2, 2)], "Imported one.pal into slot 1: color 0 replaced, 1 to 15 kept."),
             ("fifteen.pal", [(3, 3, 3)] * 15, "Imported fifteen.pal into slot 1: colors 0 to 14 replaced, 15 kept."),
             ("extra.pal", [(4, 4, 4)] * 16 + [(0, 0, 0), (5, 0, 0)],
-             "Imported extra.pal into slot 1. A slot holds 16 colors: the 1 other color after the 16th that is not"
+             "Imported extra.pal into slot 1. A slot holds 16 colors: the 1 other color after color 15 that is not"
              " black was left out."),
         ]
         for name, colors, expected in cases:
@@ -952,7 +952,7 @@ class PageTest(unittest.TestCase):
             ("#ff0000, #00ff00, #0000ff", three, replaced),
             ("ff0000;00FF00 ; 0000ff\n", three, replaced),
             ("#ff0000\t#00ff00,#0000ff", three, replaced),
-            (codes, seventeen[:16], "Pasted into slot 4. A slot holds 16 colors: the 1 other color after the 16th"
+            (codes, seventeen[:16], "Pasted into slot 4. A slot holds 16 colors: the 1 other color after color 15"
              " that is not black was left out."),
         ]
         self.open_page()
@@ -967,8 +967,8 @@ class PageTest(unittest.TestCase):
                     expected = self.color_bytes(expected, 4, index, rgb)
                 self.assertEqual(self.whole_file("row.bin"), expected)
                 self.slot(4).find_element(By.CSS_SELECTOR, "[data-revert]").click()
-        for text, status in (("#ff0000 #00ff0 #0000ff", 'code 2: "#00ff0" is not a hex color (#rrggbb)'),
-                             ("#ff0000; red; #0000ff", 'code 2: "red" is not a hex color (#rrggbb)')):
+        for text, status in (("#ff0000 #00ff0 #0000ff", 'color 1: "#00ff0" is not a hex color (#rrggbb)'),
+                             ("#ff0000; red; #0000ff", 'color 1: "red" is not a hex color (#rrggbb)')):
             with self.subTest(text=text):
                 self.paste(text)
                 self.assertEqual(self.status(), "Cannot paste into slot 4: " + status)
