@@ -1734,7 +1734,7 @@ class PageTest(unittest.TestCase):
         end = at + 12 + int.from_bytes(rgb[at:at + 4], "big")
         idat_crc = bytearray(rgb)
         idat_crc[end - 1] ^= 1
-        data = rgb[at + 8:end - 4][:-4]
+        data = rgb[at + 8:end - 4][:(end - at - 12) // 2]
         cut = len(data).to_bytes(4, "big") + b"IDAT" + data + zlib.crc32(b"IDAT" + data).to_bytes(4, "big")
         # (what, path, what the message holds, dropped rather than chosen); None: palslots' own reason.
         cases = [
