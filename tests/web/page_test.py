@@ -1835,8 +1835,19 @@ class PageTest(unittest.TestCase):
         limit = 128 << 20  # palslots' limit for art
         head = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 2, 0, 0, 0))
         tail = chunk(b"IDAT", zlib.compress(bytes(14))) + chunk(b"IEND", b"")
-        comment = b"Comment\0" + bytes(limit - len(head) - len(tail) - 12 - 8)
-        path = self.fixture("large.png", head + chunk(b"tEXt", comment) + tail)
+        # A comment of zeros that brings the file to the limit, written a MiB at a time.
+        zeros = limit - len(head) - len(tail) - 12 - 8
+        text = b"tEXtComment\0"
+        crc = zlib.crc32(text)
+        path = os.path.join(self.files, "large.png")
+        with open(path, "wb") as handle:
+            handle.write(head + struct.pack(">I", zeros + 8) + text)
+            block = bytes(1 << 20)
+            for start in range(0, zeros, len(block)):
+                piece = block[:min(len(block), zeros - start)]
+                crc = zlib.crc32(piece, crc)
+                handle.write(piece)
+            handle.write(struct.pack(">I", crc) + tail)
         self.assertEqual(os.path.getsize(path), limit)
         self.palslots("recolor", self.RAMPS, path, "--slot", "0", "--from", "0")
         self.open_page()
