@@ -7,7 +7,9 @@
 import {
   artCanvas, artDownload, artFind, artFrom, artFromLabel, artPanel, artSheet, artSlot, artStatus,
 } from "./elements.js";
-import { byteCount, named, nodes, plural, readFailure } from "./status.js";
+import {
+  byteCount, ignoredNote, named, nodes, plural, readFailure, textOf,
+} from "./status.js";
 
 /**
  * @typedef {import("./core.js").PalconvCore} PalconvCore
@@ -36,6 +38,12 @@ let opens = 0; // only the last art asked for may show
 let sheetSide = 0; // the widest and tallest art a sheet takes
 /** the selected swatch's slot when the art was last drawn: a new one moves the art to it */
 let followed = -1;
+/** the pixels of non-indexed art left in their own colors when it was last drawn */
+let outsideDrawn = 0;
+/** the art's description as last said (its note aside): said again once it changes */
+let described = "";
+/** said after the art's description until it changes: the files dropped with the art and ignored */
+let openNote = "";
 
 /**
  * @param {Part[]} parts
@@ -84,18 +92,21 @@ function fromColors(core, file) {
  * shown before stays.
  * @param {PalconvCore} core
  * @param {File} chosen
+ * @param {number} [ignored]  the other files dropped with it
  */
-export async function openArt(core, chosen) {
+export async function openArt(core, chosen, ignored = 0) {
   const request = ++opens;
+  const note = ignoredNote(ignored);
+  const end = note === "" ? "" : `.${note}`; // a refusal's sentence ends before the note
   if (chosen.size > core.ART_MAX_BYTES) {
-    sayArt(["Cannot use ", named(chosen.name), ` as art: at ${byteCount(chosen.size)} it is too large (${byteCount(core.ART_MAX_BYTES)} at most)`], true);
+    sayArt(["Cannot use ", named(chosen.name), ` as art: at ${byteCount(chosen.size)} it is too large (${byteCount(core.ART_MAX_BYTES)} at most)${end}`], true);
     return null;
   }
   let bytes;
   try {
     bytes = new Uint8Array(await chosen.arrayBuffer());
   } catch (error) {
-    if (request === opens) sayArt(["Cannot read ", named(chosen.name), `: ${readFailure(error)}`], true);
+    if (request === opens) sayArt(["Cannot read ", named(chosen.name), `: ${readFailure(error)}${end}`], true);
     return null;
   }
   if (request !== opens) return null;
@@ -103,11 +114,13 @@ export async function openArt(core, chosen) {
   const error = view.error();
   if (error !== "") {
     view.delete();
-    sayArt(["Cannot use ", named(chosen.name), ` as art: ${error}`], true);
+    sayArt(["Cannot use ", named(chosen.name), ` as art: ${error}${end}`], true);
     return null;
   }
   if (art) art.view.delete();
   art = { view, name: chosen.name };
+  described = "";
+  openNote = note;
   if (sheetShown && !sheetFits()) showSheet(false);
   artFromLabel.hidden = view.indexed();
   artCanvas.hidden = false;
@@ -121,26 +134,35 @@ function sheetFits() {
 }
 
 /**
- * Says what the open art is, once opened or drawn in another slot.
- * @param {PalconvCore} core
- * @param {OpenFile | null} file
+ * What the open art is, as drawn last: [parts, isError].
+ * @returns {[Part[], boolean]}
  */
-export function describeArt(core, file) {
-  if (!art) return;
+function description() {
   const { view } = art;
   const size = `${view.width()} × ${view.height()} pixels`;
-  if (view.indexed()) {
-    sayArt([named(art.name), `: ${size}, indexed: pixel index i shows color i of the slot.`]);
-    return;
-  }
+  if (view.indexed()) return [[named(art.name), `: ${size}, indexed: pixel index i shows color i of the slot.`], false];
   const from = Number(artFrom.value);
-  const drawn = view.draw(colorsOf(core, file, from), fromColors(core, file));
-  if (view.opaque() > 0 && drawn.outside === view.opaque()) {
-    sayArt([named(art.name), `: none of its pixels is in slot ${from}'s colors, so it shows in its own; choose the slot it is drawn in.`], true);
-    return;
+  if (view.opaque() > 0 && outsideDrawn === view.opaque()) {
+    return [[named(art.name), `: none of its pixels is in slot ${from}'s colors, so it shows in its own; choose the slot it is drawn in.`], true];
   }
-  const kept = drawn.outside > 0 ? ` ${drawn.outside} ${plural(drawn.outside, "pixel is", "pixels are")} in none of them and keep their own.` : "";
-  sayArt([named(art.name), `: ${size}, drawn in slot ${from}'s colors.${kept}`]);
+  const kept = outsideDrawn > 0 ? ` ${outsideDrawn} ${plural(outsideDrawn, "pixel is", "pixels are")} in none of them and keep their own.` : "";
+  return [[named(art.name), `: ${size}, drawn in slot ${from}'s colors.${kept}`], false];
+}
+
+/**
+ * Says what the open art is, as drawn last: when it was just opened, when
+ * `again`, or when it has changed since it was last said (another file or
+ * an edit put other colors in the slot it is drawn in).
+ * @param {boolean} [again]
+ */
+export function describeArt(again = false) {
+  if (!art) return;
+  const [parts, isError] = description();
+  const text = textOf(parts);
+  if (text === described && !again) return;
+  if (text !== described) openNote = described === "" ? openNote : "";
+  described = text;
+  sayArt([...parts, openNote], isError);
 }
 
 /**
@@ -218,6 +240,7 @@ export function drawArt(core, file, slots = null) {
   const tiles = sheetShown ? Array.from({ length: core.SLOT_COUNT }, (_, slot) => slot) : [shown];
   for (const slot of tiles) {
     const drawn = view.draw(drawnColors(core, file, slot), fromRgb);
+    outsideDrawn = drawn.outside;
     const left = sheetShown ? (slot % SHEET_COLUMNS) * (width + 1) : 0;
     const top = sheetShown ? Math.floor(slot / SHEET_COLUMNS) * (height + 1) : 0;
     context.putImageData(new ImageData(new Uint8ClampedArray(drawn.pixels.buffer), width, height), left, top);
@@ -225,7 +248,7 @@ export function drawArt(core, file, slots = null) {
   const where = sheetShown ? "all 16 slots" : `slot ${shown}`;
   artCanvas.setAttribute("aria-label", `${art.name} in ${where}`);
   artDownload.textContent = `Download ${downloadName(core)}`;
-  if (movedTo) describeArt(core, file);
+  describeArt(movedTo);
 }
 
 /**

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int ART_MAX_BYTES = 64 << 20;  // the largest art file the page reads
-
 // A `from` slot: null or undefined for none.
 std::optional<slot_colors> from_of(const emscripten::val& from)
 {
@@ -46,7 +44,8 @@ emscripten::val recoloring_result(const art_recoloring& made)
 
 class art_view {
   public:
-    explicit art_view(const std::string& bytes) : art_(bytes)
+    // `bytes` a Uint8Array.
+    explicit art_view(const emscripten::val& bytes) : art_(string_of(bytes))
     {
         const png_chunks chunks = read_png_chunks(bytes_of(art_));
         if (!chunks.error.empty()) {
@@ -162,10 +161,10 @@ class art_view {
 
 EMSCRIPTEN_BINDINGS(art_view)
 {
-    emscripten::constant("ART_MAX_BYTES", ART_MAX_BYTES);
+    emscripten::constant("ART_MAX_BYTES", static_cast<double>(ART_MAX_BYTES));
     emscripten::constant("ART_SHEET_LARGEST_SIDE", static_cast<int>(ART_SHEET_LARGEST_SIDE));
     emscripten::class_<art_view>("ArtView")
-        .constructor<const std::string&>()
+        .constructor<const emscripten::val&>()
         .function("error", &art_view::error)
         .function("indexed", &art_view::indexed)
         .function("width", &art_view::width)

@@ -55,7 +55,7 @@
  * @property {function(Uint8Array, number, number): Bytes} ramped_colors
  *   (a slot's colors, first, last): the colors between first and last an even ramp
  *   in Oklab between them; null for a range of fewer than RAMP_MIN_COLORS
- * @property {number} ART_MAX_BYTES  the largest art file the page reads
+ * @property {number} ART_MAX_BYTES  the largest art file the core reads, as palslots does
  * @property {number} ART_SHEET_LARGEST_SIDE  the widest and tallest art a sheet takes
  * @property {new (art: Uint8Array) => ArtView} ArtView
  *   a PNG read as art (web/art_view.cpp); its error() is "" when it can be used

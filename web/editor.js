@@ -183,7 +183,7 @@ export function putPalette(file, slot, result, failure) {
   }
   const leftOut = result.colorsLeftOut;
   const leftOutNote = leftOut > 0
-    ? ` A slot holds ${colors} colors: the ${leftOut} other ${plural(leftOut, "color", "colors")} after the ${colors}th that ${plural(leftOut, "is", "are")} not black ${plural(leftOut, "was", "were")} left out.`
+    ? ` A slot holds ${colors} colors: the ${leftOut} other ${plural(leftOut, "color", "colors")} after color ${colors - 1} that ${plural(leftOut, "is", "are")} not black ${plural(leftOut, "was", "were")} left out.`
     : "";
   return [words + leftOutNote, ...filled];
 }

@@ -324,16 +324,14 @@ function redrawArt() {
 /**
  * Opens a PNG as the art, and shows it.
  * @param {File} chosen
+ * @param {number} [ignored]  the other files dropped with it
  */
-async function receiveArt(chosen) {
+async function receiveArt(chosen, ignored = 0) {
   if (core === null) {
     say("The converter is still loading; try again in a moment.", true);
     return;
   }
-  if (await openArt(core, chosen)) {
-    redrawArt();
-    describeArt(core, current);
-  }
+  if (await openArt(core, chosen, ignored)) redrawArt();
 }
 
 /**
@@ -459,7 +457,7 @@ document.addEventListener("change", guarded((event) => {
       refresh(current, []);
     }
     redrawArt();
-    describeArt(core, current);
+    describeArt(true);
     return undefined;
   }
   // The download names follow the format chosen, which stays for every file.
@@ -558,7 +556,7 @@ document.addEventListener("drop", guarded((event) => {
     say("Nothing to read: drop a file.", true);
     return undefined;
   }
-  if (inArtPanel(event.target)) return receiveArt(files[0]);
+  if (inArtPanel(event.target)) return receiveArt(files[0], files.length - 1);
   const slot = current ? slotOf(event.target) : null;
   return receiveFile(files[0], slot, files.length - 1);
 }));

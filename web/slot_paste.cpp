@@ -89,7 +89,7 @@ std::optional<palette_reading> read_code_row(std::string_view text)
         return std::nullopt;
     }
     return palette_reading{{},
-                           "code " + std::to_string(*first_bad + 1) + ": " + quoted(codes[*first_bad]) +
+                           "color " + std::to_string(*first_bad) + ": " + quoted(codes[*first_bad]) +
                                " is not a hex color (#rrggbb)"};
 }
 

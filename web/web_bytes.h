@@ -47,6 +47,18 @@ inline slot_colors slot_colors_of(const std::string& rgb)
 }
 
 // A copy: a view into the module's memory is valid only until it next allocates.
+// The bytes of a Uint8Array, copied in one TypedArray.set: as fast as a
+// memory copy, where a std::string argument is filled a byte at a time
+// (a second for 128 MiB of art).
+inline std::string string_of(const emscripten::val& array)
+{
+    std::string bytes(array["length"].as<std::size_t>(), '\0');
+    emscripten::val(
+        emscripten::typed_memory_view(bytes.size(), reinterpret_cast<std::uint8_t*>(bytes.data())))
+        .call<void>("set", array);
+    return bytes;
+}
+
 inline emscripten::val uint8_array(std::span<const std::uint8_t> bytes)
 {
     return emscripten::val::global("Uint8Array")

@@ -29,7 +29,16 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The largest art file read, by palslots and the page alike: room for a
+// PNG of 4096 x 4096 RGBA pixels at 8 bits a channel stored without
+// compression (64 MiB of pixels and their rows' filter bytes), twice over
+// for its other chunks.
+inline constexpr std::size_t ART_MAX_BYTES = std::size_t{128} << 20U;
+inline constexpr std::string_view ART_TOO_LARGE =
+    "larger than 128 MiB, too large for art of 4096 x 4096 pixels";
 
 struct art_recoloring {
     std::vector<std::uint8_t> bytes;  // the recolored PNG; empty after an error

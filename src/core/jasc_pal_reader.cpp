@@ -112,8 +112,9 @@ palette_reading read_jasc_pal(std::string_view text)
     reading.colors.reserve(static_cast<std::size_t>(count));
     for (std::size_t line = 4; reading.colors.size() < static_cast<std::size_t>(count); ++line) {
         if (text.empty()) {
-            return failure(line, "the file ends before color " + std::to_string(reading.colors.size() + 1) +
-                                     " of the " + std::to_string(count) + " it declares");
+            return failure(line, "the file ends before color " + std::to_string(reading.colors.size()) +
+                                     ", after " + std::to_string(reading.colors.size()) + " of the " +
+                                     std::to_string(count) + " colors it declares");
         }
         rgb_color color{};
         if (take_quick_color_line(text, color)) {

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr std::size_t HEAD_BYTES = (MAX_OFFSET + 1) * SLOT_BYTES;
-constexpr std::size_t MAX_ART_BYTES = std::size_t{128}
-                                      << 20U;  // a 4096 x 4096 RGBA PNG of 8 bits a channel is 64 MiB
 
 }  // namespace
 
@@ -59,13 +57,13 @@ bool read_art_inputs(const native_char* file, const native_char* art, const nati
         error(read_failure(file, slots));
         return false;
     }
-    file_contents image = read_file(art, MAX_ART_BYTES + 1);
+    file_contents image = read_file(art, ART_MAX_BYTES + 1);
     if (!image.read) {
         error(read_failure(art, image));
         return false;
     }
-    if (image.bytes.size() > MAX_ART_BYTES) {
-        error(name_text(art) + ": larger than 128 MiB, too large for art of 4096 x 4096 pixels");
+    if (image.bytes.size() > ART_MAX_BYTES) {
+        error(name_text(art) + ": " + std::string(ART_TOO_LARGE));
         return false;
     }
     inputs.file = std::move(slots.bytes);

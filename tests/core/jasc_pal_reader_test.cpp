@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case{"count_empty", crlf_header() + "\r\n1 2 3\r\n",
                  "line 3: an empty line is not a number of colors (1 to 256)"},
         bad_case{"too_few_color_lines", crlf_header() + "3\r\n1 2 3\r\n4 5 6\r\n",
-                 "line 6: the file ends before color 3 of the 3 it declares"},
+                 "line 6: the file ends before color 2, after 2 of the 3 colors it declares"},
         bad_case{"value_too_large", crlf_header() + "4\r\n1 2 3\r\n1 2 3\r\n1 2 3\r\n1 256 3\r\n",
                  "line 7: 256 is not a color value (0 to 255)"},
         bad_case{"huge_value", crlf_header() + "1\r\n99999999999999999999 0 0\r\n",

@@ -249,7 +249,7 @@ TEST(ReadPalette, GivesTheFormatsReaderError)
         {as_text(from_hex("524946461000000050414c20")),
          "byte 4: the RIFF size says 16 bytes follow, the file has 4"},
         {as_text(from_hex("0001000100020000000000000000")),
-         "byte 4: color 1 is a CMYK color, only RGB colors are read"},
+         "byte 4: color 0 is a CMYK color, only RGB colors are read"},
         {"{\"colors\": [\"00ff0g\"]}",
          "line 1, column 13: \"00ff0g\" is not a color (rrggbb in hexadecimal)"},
         // Text of a color table's size is read as the text it is.

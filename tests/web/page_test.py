@@ -226,7 +226,7 @@ class PageTest(unittest.TestCase):
             f"{r} {g} {b} 255\r\n" for r, g, b in colors)).encode("ascii"))
         self.open_page()
         self.choose(path)
-        self.assertIn("the 240 other colors after the 16th that are not black were left out",
+        self.assertIn("the 240 other colors after color 15 that are not black were left out",
                       self.import_into(15, palette))
         changed = self.whole_file("long.bin")
         self.assertEqual(len(changed), len(original))
@@ -477,7 +477,7 @@ class PageTest(unittest.TestCase):
             ("one.pal", [(2, 2, 2)], "Imported one.pal into slot 1: color 0 replaced, 1 to 15 kept."),
             ("fifteen.pal", [(3, 3, 3)] * 15, "Imported fifteen.pal into slot 1: colors 0 to 14 replaced, 15 kept."),
             ("extra.pal", [(4, 4, 4)] * 16 + [(0, 0, 0), (5, 0, 0)],
-             "Imported extra.pal into slot 1. A slot holds 16 colors: the 1 other color after the 16th that is not"
+             "Imported extra.pal into slot 1. A slot holds 16 colors: the 1 other color after color 15 that is not"
              " black was left out."),
         ]
         for name, colors, expected in cases:
@@ -952,7 +952,7 @@ class PageTest(unittest.TestCase):
             ("#ff0000, #00ff00, #0000ff", three, replaced),
             ("ff0000;00FF00 ; 0000ff\n", three, replaced),
             ("#ff0000\t#00ff00,#0000ff", three, replaced),
-            (codes, seventeen[:16], "Pasted into slot 4. A slot holds 16 colors: the 1 other color after the 16th"
+            (codes, seventeen[:16], "Pasted into slot 4. A slot holds 16 colors: the 1 other color after color 15"
              " that is not black was left out."),
         ]
         self.open_page()
@@ -967,8 +967,8 @@ class PageTest(unittest.TestCase):
                     expected = self.color_bytes(expected, 4, index, rgb)
                 self.assertEqual(self.whole_file("row.bin"), expected)
                 self.slot(4).find_element(By.CSS_SELECTOR, "[data-revert]").click()
-        for text, status in (("#ff0000 #00ff0 #0000ff", 'code 2: "#00ff0" is not a hex color (#rrggbb)'),
-                             ("#ff0000; red; #0000ff", 'code 2: "red" is not a hex color (#rrggbb)')):
+        for text, status in (("#ff0000 #00ff0 #0000ff", 'color 1: "#00ff0" is not a hex color (#rrggbb)'),
+                             ("#ff0000; red; #0000ff", 'color 1: "red" is not a hex color (#rrggbb)')):
             with self.subTest(text=text):
                 self.paste(text)
                 self.assertEqual(self.status(), "Cannot paste into slot 4: " + status)
@@ -1717,6 +1717,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.art_pixels()[0], before)
 
     def test_art_that_cannot_be_used_is_reported_and_changes_nothing(self):
+        import zlib
         from PIL import Image
         with open(self.KNIGHT, "rb") as handle:
             knight = handle.read()
@@ -1726,10 +1727,22 @@ class PageTest(unittest.TestCase):
         Image.new("P", (4097, 1)).save(wide)
         odd = os.path.join(self.files, "odd.png")
         Image.new("RGB", (4, 4), (1, 2, 3)).save(odd)
+        with open(odd, "rb") as handle:
+            rgb = handle.read()
+        # RGB art whose image data is broken: its CRC, or the data cut short under a CRC made anew.
+        at = rgb.index(b"IDAT") - 4
+        end = at + 12 + int.from_bytes(rgb[at:at + 4], "big")
+        idat_crc = bytearray(rgb)
+        idat_crc[end - 1] ^= 1
+        data = rgb[at + 8:end - 4][:(end - at - 12) // 2]
+        cut = len(data).to_bytes(4, "big") + b"IDAT" + data + zlib.crc32(b"IDAT" + data).to_bytes(4, "big")
+        # (what, path, what the message holds, dropped rather than chosen); None: palslots' own reason.
         cases = [
-            ("not a PNG", self.fixture("notes.png", b"just some text\n"), "not a PNG image"),
-            ("a CRC error", self.fixture("broken.png", bytes(crc_broken)), "CRC"),
-            ("too large", wide, "4097"),
+            ("not a PNG", self.fixture("notes.png", b"just some text\n"), "not a PNG image", False),
+            ("a CRC error", self.fixture("broken.png", bytes(crc_broken)), "CRC", False),
+            ("too large", wide, "4097", False),
+            ("the image data's CRC", self.fixture("idat crc.png", bytes(idat_crc)), None, True),
+            ("the image data cut short", self.fixture("idat cut.png", rgb[:at] + cut + rgb[end:]), None, True),
         ]
         original = numbered(1024)
         self.open_page()
@@ -1738,12 +1751,25 @@ class PageTest(unittest.TestCase):
         self.swatch(2, 2).click()
         self.set_hex("#102030")
         shown, _ = self.art_pixels()
-        for what, path, said in cases:
+        for what, path, said, dropped in cases:
             with self.subTest(what=what):
-                self.driver.find_element(By.CSS_SELECTOR, "#art input[data-art-choose]").send_keys(path)
-                browser.wait_for(lambda: "Cannot use" in self.art_status(), "the art's error")
-                self.assertIn(os.path.basename(path), self.art_status())
+                name = os.path.basename(path)
+                if said is None:
+                    refused = subprocess.run(
+                        [os.path.join(os.path.dirname(PALCONV), "palslots"), "recolor", self.RAMPS, path,
+                         "--slot", "0", "--from", "0", "--output", os.path.join(self.work, "refused.png")],
+                        capture_output=True, text=True, check=False)
+                    self.assertNotEqual(refused.returncode, 0)
+                    said = refused.stderr.strip().split(f"{name}: ", 1)[1]
+                if dropped:
+                    with open(path, "rb") as handle:
+                        browser.drop(self.driver, "#art", [(name, handle.read())])
+                else:
+                    self.driver.find_element(By.CSS_SELECTOR, "#art input[data-art-choose]").send_keys(path)
+                browser.wait_for(lambda: f"Cannot use {name}" in self.art_status(), "the art's error")
                 self.assertIn(said, self.art_status())
+                if dropped:
+                    self.assertEqual(self.art_status(), f"Cannot use {name} as art: {said}")
                 self.assertIn("error", self.driver.find_element(By.ID, "art-status").get_attribute("class"))
                 self.assertEqual(self.art_pixels()[0], shown)
                 self.assertIn("knight.png", self.driver.find_element(By.ID, "art-view").get_attribute("aria-label"))
@@ -1759,6 +1785,83 @@ class PageTest(unittest.TestCase):
         self.assertIn("odd.png", self.art_status())
         self.driver.find_element(By.CSS_SELECTOR, "[data-undo]").click()
         self.assertEqual(self.whole_file("kept.bin"), self.color_bytes(original, 2, 2, (0x10, 0x20, 0x30)))
+
+    def test_the_arts_status_follows_the_colors_it_is_drawn_in(self):
+        from PIL import Image
+        with open(self.RAMPS, "rb") as handle:
+            ramps = handle.read()
+        slot3 = [(ramps[192 + i * 4 + 2], ramps[192 + i * 4 + 1], ramps[192 + i * 4]) for i in range(16)]
+        art = Image.new("RGB", (4, 4))
+        art.putdata(slot3)
+        path = os.path.join(self.files, "slot3.png")
+        art.save(path)
+        self.open_page()
+        self.choose_art(path)
+        Select(self.driver.find_element(By.ID, "art-from")).select_by_value("3")
+        self.assertIn("are in none of them", self.art_status())
+        # Another file, in whose slot 3 every pixel is, says so at once.
+        self.choose(self.RAMPS)
+        self.assertIn("slot3.png: 4 × 4 pixels, drawn in slot 3's colors.", self.art_status())
+        self.assertNotIn("none", self.art_status())
+        # An edit of slot 3 takes a color, and its pixel, out of it.
+        unique = next(i for i, color in enumerate(slot3) if slot3.count(color) == 1)
+        self.swatch(3, unique).click()
+        self.set_hex("#12fe34" if (0x12, 0xFE, 0x34) not in slot3 else "#12fe35")
+        browser.wait_for(lambda: "1 pixel is in none of them" in self.art_status(), "the edit in the art's status")
+        self.driver.find_element(By.CSS_SELECTOR, "[data-undo]").click()
+        self.assertNotIn("none", self.art_status())
+
+    def test_files_dropped_with_the_art_on_its_panel_are_said_to_be_ignored(self):
+        with open(self.KNIGHT, "rb") as handle:
+            knight = handle.read()
+        self.open_page()
+        browser.drop(self.driver, "#art", [("knight.png", knight), ("second.png", knight)])
+        browser.wait_for(lambda: "knight.png" in self.art_status(), "the dropped art")
+        self.assertIn("1 other file was ignored: drop one file at a time.", self.art_status())
+        self.assertNotIn("error", self.driver.find_element(By.ID, "art-status").get_attribute("class"))
+        self.assertIn("knight.png", self.driver.find_element(By.ID, "art-view").get_attribute("aria-label"))
+        browser.drop(self.driver, "#art", [("notes.png", b"text\n"), ("a.png", knight), ("b.png", knight)])
+        browser.wait_for(lambda: "notes.png" in self.art_status(), "the refusal")
+        self.assertIn("Cannot use notes.png as art: ", self.art_status())
+        self.assertIn(". 2 other files were ignored: drop one file at a time.", self.art_status())
+        self.assertIn("knight.png", self.driver.find_element(By.ID, "art-view").get_attribute("aria-label"))
+
+    def test_art_as_large_as_palslots_reads_opens_and_a_byte_more_is_refused_by_both(self):
+        import struct
+        import zlib
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        limit = 128 << 20  # palslots' limit for art
+        head = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 2, 0, 0, 0))
+        tail = chunk(b"IDAT", zlib.compress(bytes(14))) + chunk(b"IEND", b"")
+        # A comment of zeros that brings the file to the limit, written a MiB at a time.
+        zeros = limit - len(head) - len(tail) - 12 - 8
+        text = b"tEXtComment\0"
+        crc = zlib.crc32(text)
+        path = os.path.join(self.files, "large.png")
+        with open(path, "wb") as handle:
+            handle.write(head + struct.pack(">I", zeros + 8) + text)
+            block = bytes(1 << 20)
+            for start in range(0, zeros, len(block)):
+                piece = block[:min(len(block), zeros - start)]
+                crc = zlib.crc32(piece, crc)
+                handle.write(piece)
+            handle.write(struct.pack(">I", crc) + tail)
+        self.assertEqual(os.path.getsize(path), limit)
+        self.palslots("recolor", self.RAMPS, path, "--slot", "0", "--from", "0")
+        self.open_page()
+        self.choose_art(path)
+        self.assertIn("large.png: 2 × 2 pixels, drawn in slot 0's colors.", self.art_status())
+        with open(path, "ab") as handle:
+            handle.write(b"\0")
+        refused = subprocess.run([os.path.join(os.path.dirname(PALCONV), "palslots"), "recolor", self.RAMPS, path,
+                                  "--slot", "0", "--from", "0", "--output", os.path.join(self.work, "refused.png")],
+                                 capture_output=True, text=True, check=False)
+        self.assertIn("larger than 128 MiB", refused.stderr)
+        self.driver.find_element(By.CSS_SELECTOR, "#art input[data-art-choose]").send_keys(path)
+        browser.wait_for(lambda: "Cannot use" in self.art_status(), "the refusal")
+        self.assertIn(f"at {limit + 1:,} bytes it is too large ({limit:,} bytes at most)", self.art_status())
 
     def test_axe_finds_no_violation_with_art_open(self):
         for width in (390, 1280):

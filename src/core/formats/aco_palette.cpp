@@ -52,10 +52,11 @@ section_end read_section(std::span<const std::uint8_t> bytes, std::size_t at, st
     }
     at += SECTION_HEADER_BYTES;
     reading.colors.clear();
-    for (std::size_t i = 1; i <= count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (bytes.size() - at < COLOR_SPEC_BYTES) {
-            return {at, byte_error(at, "the file ends inside color " + std::to_string(i) + " of the " +
-                                           std::to_string(count) + " it declares")};
+            return {at, byte_error(at, "the file ends inside color " + std::to_string(i) + ", after " +
+                                           std::to_string(i) + " of the " + std::to_string(count) +
+                                           " colors it declares")};
         }
         const std::uint16_t space = u16_at(bytes, at);
         if (space != RGB_SPACE) {
