@@ -106,7 +106,13 @@ def downloaded(folder, name, timeout=20.0):
 
 
 def open_page(driver, page):
-    """Loads `page` from disk and waits until its core has started."""
+    """Loads `page` from disk and waits until its core has started. The page
+    before it (a test before, in the same browser) is left first, and what
+    the browser logged until then is dropped, so that Chromium's log holds
+    only what this page logs."""
+    driver.get("about:blank")
+    if isinstance(driver, webdriver.Chrome):  # WebKit's driver keeps no log
+        driver.get_log("browser")
     driver.get("file://" + os.path.abspath(page))
     wait_for(lambda: driver.execute_script("return 'ready' in document.body.dataset"), "the core to load")
 
