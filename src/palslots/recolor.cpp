@@ -23,6 +23,9 @@ int recolor(const arguments& args)
     if (!wrong.empty()) {
         return usage_error(wrong);
     }
+    if (!output_named(args)) {
+        return STATUS_USAGE;
+    }
     if (!slot) {
         return usage_error("recolor needs the slot to show the art in: --slot N");
     }

@@ -23,6 +23,9 @@ int sheet(const arguments& args)
     if (!wrong.empty()) {
         return usage_error(wrong);
     }
+    if (!output_named(args)) {
+        return STATUS_USAGE;
+    }
     const native_char* const file = args.words[0];
     const native_char* const art = args.words[1];
     const native_string target = art_target(args, art, "-slots.png");
