@@ -187,6 +187,55 @@ case_pack_builds_the_file() {
     expect 2 pack new.bin $(for i in $(seq 17); do printf 'one.gpl '; done)
 }
 
+# A shell's glob sorts ramps-10.gpl before ramps-2.gpl: pack refuses
+# palettes whose names, as unpack names them, say other slots than their
+# places, and --by-name puts each into the slot its name says.
+case_pack_puts_palettes_by_their_names() {
+    numbered ramps.bin 1024
+    mkdir edit
+    expect 0 unpack ramps.bin --format gpl --output-dir edit
+    local globbed
+    globbed=$(echo edit/ramps-*.gpl)
+    [[ $globbed = 'edit/ramps-0.gpl edit/ramps-1.gpl edit/ramps-10.gpl '* ]] || fail "the glob gave $globbed"
+    expect 2 pack out.bin --base ramps.bin edit/ramps-*.gpl
+    [[ $(head -1 "$work/stderr") = "palslots: edit/ramps-10.gpl would go into slot 2, but its name says slot 10 (13 more palettes are out of their slots): give the palettes in slot order (a shell's glob sorts name-10 before name-2), or --by-name to put each into the slot its name says; nothing was written" ]] ||
+        fail "pack of the glob said $(cat "$work/stderr")"
+    [[ ! -e out.bin ]] || fail "a refused pack wrote out.bin"
+    # Every slot of the file differs from every other: each palette in its slot gives the file back.
+    expect 0 pack out.bin --base ramps.bin --by-name edit/ramps-*.gpl
+    cmp -s out.bin ramps.bin || fail "pack --by-name of the glob did not put each palette into its slot"
+    # Every format's names, unpack's own.
+    expect 0 unpack ramps.bin --format png-8 --output-dir edit
+    expect 0 unpack ramps.bin --format riff --output-dir edit
+    expect 2 pack out.bin edit/ramps-3-8x.png
+    [[ $(head -1 "$work/stderr") = "palslots: edit/ramps-3-8x.png would go into slot 0, but its name says slot 3: "* ]] ||
+        fail "pack of ramps-3-8x.png into slot 0 said $(head -1 "$work/stderr")"
+    expect 0 pack out.bin - - - edit/ramps-3-8x.png
+    # --by-name: a named palette into its slot, "-" and other names by their place.
+    slot_palette 9 >x.gpl
+    rm -f out.bin
+    expect 0 pack out.bin --by-name - edit/ramps-5.pal x.gpl
+    [[ $(od -An -tx1 -j128 -N4 out.bin | tr -d ' ') = 09090900 ]] || fail "pack --by-name put x.gpl elsewhere than slot 2"
+    cmp -s <(dd if=out.bin bs=64 skip=5 count=1 status=none | od -An -tx1 -v | tr -d ' \n' | sed 's/\(......\)../\1/g') \
+        <(dd if=ramps.bin bs=64 skip=5 count=1 status=none | od -An -tx1 -v | tr -d ' \n' | sed 's/\(......\)../\1/g') ||
+        fail "pack --by-name did not put ramps-5.pal into slot 5"
+    # Two palettes in one slot, by their names or a name and a place: a
+    # usage error, nothing written.
+    rm -f out.bin
+    local args said
+    while IFS='|' read -r args said; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 2 pack out.bin --by-name $args
+        [[ $(head -1 "$work/stderr") = "palslots: $said (--by-name puts a palette whose name says a slot there, the others by their place): nothing was written" ]] ||
+            fail "pack --by-name $args said $(head -1 "$work/stderr")"
+        [[ ! -e out.bin ]] || fail "pack --by-name $args wrote out.bin"
+    done <<'ROWS'
+edit/ramps-3.gpl edit/ramps-3-8x.png|edit/ramps-3.gpl and edit/ramps-3-8x.png both go into slot 3
+x.gpl edit/ramps-0.gpl|x.gpl and edit/ramps-0.gpl both go into slot 0
+edit/ramps-1.gpl x.gpl|edit/ramps-1.gpl and x.gpl both go into slot 1
+ROWS
+}
+
 case_pack_takes_a_palette_of_megabytes() {
     need /usr/bin/python3
     # A slot's PNG strip with a 3 MB private chunk before its end: a large
