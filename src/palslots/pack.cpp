@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "native_text.h"
 #include "open_files.h"
+#include "palette_files.h"
 #include "palette_format.h"
 #include "palette_slot.h"
 #include "replacement.h"
@@ -141,20 +142,6 @@ bool read_base(const native_char* base, std::vector<std::uint8_t>& bytes)
     }
     bytes = std::move(file.bytes);
     return true;
-}
-
-// True when the existing file `path` is a palette file (is_palette_file):
-// the OUTPUT a pack of palettes alone would write over. Of a file larger
-// than any palette without a signature, only its signature is looked at.
-bool is_palette(const native_char* path)
-{
-    constexpr std::size_t CONTENT_BYTES = std::size_t{1} << 20U;
-    const file_contents start = read_file(path, CONTENT_BYTES + 1);
-    if (!start.read) {
-        return false;
-    }
-    return start.bytes.size() > CONTENT_BYTES ? opens_with_palette_signature(start.bytes)
-                                              : is_palette_file(start.bytes);
 }
 
 int pack(const arguments& args)

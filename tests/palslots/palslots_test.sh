@@ -84,6 +84,49 @@ case_show_draws_swatches_on_a_terminal_only() {
     [[ $shown != *$'\e'* ]] || fail "with TERM=dumb show drew swatches"
 }
 
+# laid_out WIDTH PAD: show's piped listing (standard input) as a terminal
+# WIDTH columns wide shows it, its swatches' sequences taken out (PAD, two
+# spaces, where each swatch was; empty without them): as many colors a line
+# as fit, the rest on lines under them.
+laid_out() {
+    awk -v width="$1" -v pad="$2" '{
+        per = int((width - 16) / (8 + length(pad)))
+        if (per < 1) per = 1
+        line = substr($0, 1, 16)
+        for (k = 0; k < 16; k++) {
+            if (k > 0 && k % per == 0) { print line; line = sprintf("%16s", "") }
+            line = line " " pad $(NF - 15 + k)
+        }
+        print line
+    }'
+}
+
+case_show_fits_the_terminals_width() {
+    need terminal
+    numbered in.bin 1024
+    expect 0 show in.bin
+    cp "$work/stdout" piped.txt
+    local width shown longest
+    for width in 80 200 120 30; do
+        shown=$(TERM=xterm on_terminal_of_width "$width" show in.bin)
+        [[ $shown = *$'\e[48;2;'* ]] || fail "at $width columns show drew no swatches"
+        # shellcheck disable=SC2001  # a pattern bash's own replacement has not
+        shown=$(sed 's/\x1b\[[0-9;]*m//g' <<<"$shown")
+        [[ $shown = "$(laid_out "$width" '  ' <piped.txt)" ]] ||
+            fail "at $width columns with swatches show printed $(head -3 <<<"$shown")"
+        longest=$(awk '{ if (length($0) > m) m = length($0) } END { print m }' <<<"$shown")
+        ((width < 26 || longest <= width)) || fail "at $width columns show printed a line of $longest"
+        shown=$(NO_COLOR=1 on_terminal_of_width "$width" show in.bin)
+        [[ $shown = "$(laid_out "$width" '' <piped.txt)" ]] ||
+            fail "at $width columns without swatches show printed $(head -3 <<<"$shown")"
+    done
+    # Wide enough for a line a slot: the piped listing itself.
+    [[ $(NO_COLOR=1 on_terminal_of_width 200 show in.bin) = "$(cat piped.txt)" ]] ||
+        fail "at 200 columns show's lines are not its piped ones"
+    [[ $(TERM=xterm on_terminal_of_width 200 show in.bin | wc -l) = 16 ]] || fail "at 200 columns show took more than 16 lines"
+    [[ $(TERM=xterm on_terminal_of_width 80 show in.bin | wc -l) = 48 ]] || fail "at 80 columns show took other than 3 lines a slot"
+}
+
 # --- unpack and pack
 
 case_unpack_writes_what_palconv_writes() {
@@ -757,6 +800,39 @@ case_a_forgotten_output_is_refused() {
         stderr_is "$name: is a palette file, not a custom-palette file (pack's first file is OUTPUT): nothing was written"
         cmp -s "$name" kept || fail "a pack without OUTPUT wrote over $name"
     done
+}
+
+# A palette file (or a PNG image) is no custom-palette file: every command
+# that reads one as FILE refuses it, and writes nothing.
+case_a_palette_file_is_no_file() {
+    numbered in.bin 1024
+    expect 0 unpack in.bin --format png-1
+    mv in-3.png art.png && rm in-*.png
+    local format name command what
+    for format in pal gpl ase txt png-1 riff json hex aco; do
+        rm -rf out && mkdir out
+        expect 0 unpack in.bin --format "$format" --output-dir out
+        name=$(find out -name 'in-0.*')
+        what='a palette file'
+        [[ $format = png-1 ]] && what='a PNG image'
+        while IFS='|' read -r command context; do
+            # shellcheck disable=SC2086  # the words of a row
+            expect 1 ${command/FILE/$name}
+            stderr_is "$name: is $what, not a custom-palette file $context"
+            [[ ! -s $work/stdout ]] || fail "palslots ${command/FILE/$name} printed $(head -c 200 "$work/stdout")"
+            [[ ! -e art-3.png && ! -e art-slots.png ]] || fail "palslots ${command/FILE/$name} wrote its art"
+        done <<'ROWS'
+show FILE|(show lists the slots of one)
+recolor FILE art.png --slot 3|(recolor's FILE is the custom-palette file, ART.png comes after it): nothing was written
+sheet FILE art.png|(sheet's FILE is the custom-palette file, ART.png comes after it): nothing was written
+ROWS
+    done
+    # FILE and ART the wrong way round.
+    expect 1 recolor art.png in.bin --slot 3
+    stderr_is "art.png: is a PNG image, not a custom-palette file (recolor's FILE is the custom-palette file, ART.png comes after it): nothing was written"
+    # A custom-palette file is shown, even of 768 bytes, as a color table is.
+    head -c 768 in.bin >short.bin
+    expect 0 show short.bin
 }
 
 case_messages_say_why() {
