@@ -215,10 +215,10 @@ int pack(const arguments& args)
 const command PACK = {
     "pack",
     "OUTPUT [--base FILE] [--strict] [--by-name] PALETTE...",
-    "the Nth PALETTE (from 0) into slot N (- leaves slot N as it is);\n"
-    "--by-name puts one named NAME-N.EXT, as unpack names them, into slot N,\n"
-    "which is refused without it when it is not the Nth; OUTPUT starts as a\n"
-    "copy of FILE, or as 1024 zero bytes; --strict refuses a palette with\n"
+    "the Nth PALETTE (from 0) into slot N (- leaves slot N as it is); one\n"
+    "named as unpack names them (NAME-N.EXT) goes into slot N alone: it is\n"
+    "refused in another place, and --by-name puts it there; OUTPUT starts as\n"
+    "a copy of FILE, or as 1024 zero bytes; --strict refuses a palette with\n"
     "colors after its 16th that are not black",
     false,
     OPTIONS,
