@@ -5,6 +5,7 @@
 
 #include "palette_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -92,15 +93,30 @@ std::string_view slot_extent_words(slot_extent extent)
     return "past the end";
 }
 
-std::string list_slots(std::span<const std::uint8_t> head, std::uint64_t size, bool swatches)
+std::string list_slots(std::span<const std::uint8_t> head, std::uint64_t size, bool swatches,
+                       std::size_t width)
 {
+    // A line starts with the slot's number and extent, 16 columns; each
+    // color takes a space and its code, and its swatch's two columns.
+    constexpr std::size_t START_COLUMNS = 16;
+    const std::size_t color_columns = swatches ? 10 : 8;
+    const std::size_t per_line =
+        width == 0
+            ? SLOT_COLORS
+            : std::max<std::size_t>(1, width > START_COLUMNS ? (width - START_COLUMNS) / color_columns : 0);
     std::string out;
     for (int slot = 0; slot <= MAX_OFFSET; ++slot) {
         std::array<char, 32> start{};
         (void)std::snprintf(start.data(), start.size(), "%2d  %-12s", slot,
                             slot_extent_words(slot_extent_of(size, slot)).data());
         out += start.data();
+        std::size_t on_line = 0;
         for (const rgb_color& color : shown_slot_colors(head, slot)) {
+            if (on_line == per_line) {
+                out.append("\n").append(START_COLUMNS, ' ');
+                on_line = 0;
+            }
+            ++on_line;
             out += ' ';
             if (swatches) {
                 out += swatch(color);

@@ -5,6 +5,12 @@
 //    3  partial       ...                              the file ends inside
 //   15  past the end  #0000ff #000000 ...              the starting colors
 //
+// or, in a width too narrow for 16 colors a line, as many as fit a line,
+// the rest on lines under them:
+//
+//    0  whole         #000000 #111111 #222222 #333333 #444444 #555555
+//                     #666666 ...
+//
 //   {"file": "ramps.bin", "size": 1024, "slots": [
 //     {"slot": 0, "extent": "whole", "colors": ["#000000", ...]}, ...]}
 //
@@ -25,8 +31,11 @@ std::string_view slot_extent_words(slot_extent extent);
 
 // The listing's lines, each ending in "\n". With `swatches`, each color is
 // drawn before its code as two spaces on its own 24-bit background color
-// (the terminal sequences ESC [ 48;2;R;G;B m and ESC [ 0 m).
-std::string list_slots(std::span<const std::uint8_t> head, std::uint64_t size, bool swatches);
+// (the terminal sequences ESC [ 48;2;R;G;B m and ESC [ 0 m). With a `width`
+// other than 0, a slot's colors take as many lines of at most `width`
+// columns as they need (at least one color a line); with 0, one line.
+std::string list_slots(std::span<const std::uint8_t> head, std::uint64_t size, bool swatches,
+                       std::size_t width);
 
 // The listing as one JSON document and a line end; `file_name` is UTF-8
 // text as given (bytes that are not UTF-8 become U+FFFD).

@@ -44,7 +44,7 @@ int adjust(const arguments& args)
 const command ADJUST = {
     "adjust",
     "FILE --slot N [--colors A-B] [--hue D] [--chroma F] [--lightness F] [--output OUT]",
-    "slot N's colors A to B (1 to 16; all when not given) in OKLCH: the hue\n"
+    "slot N's colors A to B (0 to 15; all when not given) in OKLCH: the hue\n"
     "turned by D degrees, the chroma and the lightness multiplied by F (1\n"
     "leaves them); colors outside sRGB lose chroma alone; into OUT, else FILE",
     false,

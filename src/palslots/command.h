@@ -18,8 +18,9 @@ struct option {
 };
 
 // A command's arguments after its name: the words that are no option, and
-// the options given, each with its value (null for a flag). "--" ends the
-// options.
+// the options given, each once, with its value (null for a flag). A value
+// follows its option as the next word or after "=" ("--output out.bin",
+// "--output=out.bin"); "--" ends the options.
 struct arguments {
     std::vector<const native_char*> words;
     std::vector<std::pair<std::string_view, const native_char*>> options;
@@ -48,6 +49,17 @@ bool has_option(const arguments& args, std::string_view name);
 // The value of the option `name`; null when it was not given.
 const native_char* option_value(const arguments& args, std::string_view name);
 
+// True when the words from argv[first] on ask for help: --help or -h
+// before any "--".
+bool asks_for_help(int first, int argc, native_char** argv);
+
 // The words from argv[first] on, parsed by the options of `of`; `wrong` says
-// what is wrong with them, empty when nothing is.
+// what is wrong with them, empty when nothing is: an option the command has
+// not, one given twice, a flag given a value, or an option without its value
+// (at the end, or before one of the command's own options: "--hue --chroma
+// 2"; a word such as "-30" that is no option is a value).
 arguments parse_arguments(const command& of, int first, int argc, native_char** argv, std::string& wrong);
+
+// False after a usage message when --output was given an empty name (an
+// unset variable in a script), which names no file.
+bool output_named(const arguments& args);

@@ -6,8 +6,8 @@
 // standard error; the exit status is 0 on success, 1 after an error, 2 after
 // bad usage. Every file it writes replaces its target at once, under a lock
 // (replacement.h); no input is changed but the FILE that adjust and ramp
-// edit in place without --output. This file holds the table of commands
-// and the dispatch; each command is a file of its own.
+// edit in place without --output. This file holds the table of commands,
+// the help and the dispatch; each command is a file of its own.
 #include "command.h"
 #include "format_list.h"
 #include "messages.h"
@@ -23,14 +23,23 @@ constexpr std::array<const command*, 7> COMMANDS = {&SHOW, &UNPACK, &PACK, &RECO
 
 constexpr std::size_t HELP_WIDTH = 78;
 
-// "usage: palslots show FILE [--json] | unpack ... (palslots --help tells more)"
+// The command being run, whose usage line a usage error gives; null before
+// one is chosen.
+const command* running = nullptr;
+
+// "usage: palslots show FILE [--json] (palslots show --help tells more)";
+// before a command is chosen, the commands' names alone.
 std::string usage_line()
 {
+    if (running != nullptr) {
+        return "usage: palslots " + std::string(running->name) + " " + std::string(running->usage) +
+               " (palslots " + std::string(running->name) + " --help tells more)\n";
+    }
     std::string line = "usage: palslots ";
     for (const command* c : COMMANDS) {
-        line.append(c == COMMANDS.front() ? "" : " | ").append(c->name).append(" ").append(c->usage);
+        line.append(c == COMMANDS.front() ? "" : " | ").append(c->name);
     }
-    return line + " (palslots --help tells more)\n";
+    return line + " ... (palslots --help tells more)\n";
 }
 
 // `words` as lines of at most HELP_WIDTH columns, each after `indent`.
@@ -51,23 +60,33 @@ std::string wrapped(std::string_view words, std::string_view indent)
     return text + line + '\n';
 }
 
+// A command's usage line after `head`, then its help's lines after `indent`.
+std::string command_help(const command& c, std::string_view head, std::string_view indent)
+{
+    std::string text =
+        std::string(head).append("palslots ").append(c.name).append(" ").append(c.usage) + "\n";
+    std::string_view help = c.help;
+    while (!help.empty()) {
+        const std::size_t end = help.find('\n');
+        text.append(indent).append(help.substr(0, end)).append("\n");
+        help = end == std::string_view::npos ? std::string_view{} : help.substr(end + 1);
+    }
+    if (c.lists_formats) {
+        text += wrapped(format_names(" (default)"), indent);
+    }
+    return text;
+}
+
 std::string help_text()
 {
     constexpr std::string_view INDENT = "      ";
     std::string text = "palslots: the 16 palette slots of a custom-palette file\n\n";
     for (const command* c : COMMANDS) {
-        text.append("  palslots ").append(c->name).append(" ").append(c->usage).append("\n");
-        std::string_view help = c->help;
-        while (!help.empty()) {
-            const std::size_t end = help.find('\n');
-            text.append(INDENT).append(help.substr(0, end)).append("\n");
-            help = end == std::string_view::npos ? std::string_view{} : help.substr(end + 1);
-        }
-        if (c->lists_formats) {
-            text += wrapped(format_names(" (default)"), INDENT);
-        }
+        text += command_help(*c, "  ", INDENT);
     }
-    return text + "  palslots --help | --version\n";
+    return text + "  palslots help [COMMAND] | COMMAND --help | --version\n" + std::string(INDENT) +
+           "slots and their colors count from 0 (0 to 15); an option's value\n" + std::string(INDENT) +
+           "follows it, or comes after \"=\": --output out.bin, --output=out.bin\n";
 }
 
 // "show, unpack or pack"
@@ -90,6 +109,21 @@ const command* command_named(std::string_view name)
     return nullptr;
 }
 
+// palslots help [COMMAND], palslots --help [COMMAND]: the whole help, or
+// one command's.
+int help(int argc, native_char** argv)
+{
+    if (argc == 2) {
+        return written_or_error(write_output(help_text()));
+    }
+    const command* const chosen = argc == 3 ? command_named(argument(argv[2])) : nullptr;
+    if (chosen == nullptr) {
+        return usage_error(argc == 3 ? quoted(argv[2]) + " is no command: " + command_names()
+                                     : "help takes one COMMAND at most");
+    }
+    return written_or_error(write_output(command_help(*chosen, "usage: ", "  ")));
+}
+
 int run(int argc, native_char** argv)
 {
     if (!prepare_process()) {
@@ -99,8 +133,8 @@ int run(int argc, native_char** argv)
         return usage_error("no command given");
     }
     const std::string name = argument(argv[1]);
-    if (name == "--help" && argc == 2) {
-        return written_or_error(write_output(help_text()));
+    if (name == "help" || name == "--help" || name == "-h") {
+        return help(argc, argv);
     }
     if (name == "--version" && argc == 2) {
         return written_or_error(write_output("palslots " PALSLOTS_VERSION "\n"));
@@ -108,6 +142,10 @@ int run(int argc, native_char** argv)
     const command* const chosen = command_named(name);
     if (chosen == nullptr) {
         return usage_error(quoted(argv[1]) + " is no command: " + command_names());
+    }
+    running = chosen;
+    if (asks_for_help(2, argc, argv)) {
+        return written_or_error(write_output(command_help(*chosen, "usage: ", "  ")));
     }
     std::string wrong;
     const arguments args = parse_arguments(*chosen, 2, argc, argv, wrong);

@@ -25,8 +25,8 @@ void say(const std::string& text);
 // Says `what` and gives STATUS_ERROR.
 int error(std::string_view what);
 
-// Says "palslots: WHAT" and the usage line, and gives STATUS_USAGE (the
-// usage line is the command table's: main.cpp).
+// Says "palslots: WHAT" and the usage line of the command being run (of
+// none before one is chosen: main.cpp), and gives STATUS_USAGE.
 int usage_error(std::string_view what);
 
 // A system call's failure on the file `name`: "palslots: NAME: WHAT: REASON".

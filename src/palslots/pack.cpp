@@ -1,10 +1,13 @@
-// palslots pack OUTPUT [--base FILE] [--strict] PALETTE...: palette files
-// into the slots of a custom-palette file. The palettes are read first;
-// then OUTPUT is locked, its base read, the slots stored and OUTPUT
+// palslots pack OUTPUT [--base FILE] [--strict] [--by-name] PALETTE...:
+// palette files into the slots of a custom-palette file, the Nth into slot
+// N, or each into the slot its name says (--by-name). The palettes are read
+// first; then OUTPUT is locked, its base read, the slots stored and OUTPUT
 // replaced, all under the one lock.
 #include "command.h"
 #include "messages.h"
+#include "native_text.h"
 #include "open_files.h"
+#include "palette_files.h"
 #include "palette_format.h"
 #include "palette_slot.h"
 #include "replacement.h"
@@ -12,6 +15,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +24,71 @@ namespace {
 constexpr std::size_t HEAD_BYTES = (MAX_OFFSET + 1) * SLOT_BYTES;
 constexpr std::size_t MAX_BASE_BYTES = std::size_t{64} << 20U;  // a custom-palette file is 1 KiB
 
-constexpr std::array<option, 2> OPTIONS = {{{"--base", true}, {"--strict", false}}};
+constexpr std::array<option, 3> OPTIONS = {{{"--base", true}, {"--strict", false}, {"--by-name", false}}};
+
+// The slot a palette's file name says, as unpack names its files: the name
+// ends in "-N" and a format's suffix after it ("ramps-10.gpl", "ramps-3-8x.png"
+// and "ramps-3.pal" say 10, 3 and 3); none for any other name.
+std::optional<int> slot_in_name(std::string_view file_name)
+{
+    for (int slot = 0; slot <= MAX_OFFSET; ++slot) {
+        for (const palette_format format : PALETTE_FORMATS) {
+            const std::string suffix = download_suffix(format, slot);
+            if (file_name.size() > suffix.size() && file_name.ends_with(suffix)) {
+                return slot;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+struct placement {
+    std::vector<int> slots;  // the slot of each PALETTE; -1 for "-", which leaves its slot
+    std::string wrong;       // why the palettes cannot go there: a usage error; empty when they can
+};
+
+// Where the PALETTEs go: the Nth into slot N; with `by_name`, one whose name
+// says a slot into that slot, the others by their place. Two palettes in one
+// slot are wrong, and so, without `by_name`, is a palette whose name says
+// another slot than its place (a shell's glob sorts ramps-10.gpl before
+// ramps-2.gpl).
+placement place_palettes(const arguments& args, bool by_name)
+{
+    placement placed;
+    std::vector<const native_char*> in_slot(MAX_OFFSET + 1, nullptr);
+    std::size_t astray = 0;
+    for (std::size_t i = 1; i < args.words.size(); ++i) {
+        const native_char* const path = args.words[i];
+        const int place = static_cast<int>(i - 1);
+        if (name_text(path) == "-") {
+            placed.slots.push_back(-1);
+            continue;
+        }
+        const std::optional<int> named = slot_in_name(last_path_part(path));
+        const int slot = by_name && named ? *named : place;
+        placed.slots.push_back(slot);
+        if (!by_name && named && *named != place && astray++ == 0) {
+            placed.wrong = name_text(path) + " would go into slot " + std::to_string(place) +
+                           ", but its name says slot " + std::to_string(*named);
+        }
+        const native_char*& taken = in_slot[static_cast<std::size_t>(slot)];
+        if (by_name && taken != nullptr && placed.wrong.empty()) {
+            placed.wrong = name_text(taken) + " and " + name_text(path) + " both go into slot " +
+                           std::to_string(slot) +
+                           " (--by-name puts a palette whose name says a slot there, " +
+                           "the others by their place): nothing was written";
+        }
+        taken = path;
+    }
+    if (astray > 0) {
+        placed.wrong +=
+            (astray == 1 ? std::string()
+                         : " (" + std::to_string(astray - 1) + " more palettes are out of their slots)") +
+            ": give the palettes in slot order (a shell's glob sorts name-10 before name-2), or "
+            "--by-name to put each into the slot its name says; nothing was written";
+    }
+    return placed;
+}
 
 // The colors of the palette file `path`, read whole; false after a message.
 bool read_palette_file(const native_char* path, bool strict, std::vector<rgb_color>& colors)
@@ -76,20 +144,6 @@ bool read_base(const native_char* base, std::vector<std::uint8_t>& bytes)
     return true;
 }
 
-// True when the existing file `path` is a palette file (is_palette_file):
-// the OUTPUT a pack of palettes alone would write over. Of a file larger
-// than any palette without a signature, only its signature is looked at.
-bool is_palette(const native_char* path)
-{
-    constexpr std::size_t CONTENT_BYTES = std::size_t{1} << 20U;
-    const file_contents start = read_file(path, CONTENT_BYTES + 1);
-    if (!start.read) {
-        return false;
-    }
-    return start.bytes.size() > CONTENT_BYTES ? opens_with_palette_signature(start.bytes)
-                                              : is_palette_file(start.bytes);
-}
-
 int pack(const arguments& args)
 {
     if (args.words.size() < 2) {
@@ -101,6 +155,11 @@ int pack(const arguments& args)
     const native_char* const output = args.words[0];
     const native_char* const base = option_value(args, "--base");
     const bool strict = has_option(args, "--strict");
+    const bool by_name = has_option(args, "--by-name");
+    const placement placed = place_palettes(args, by_name);
+    if (by_name && !placed.wrong.empty()) {
+        return usage_error(placed.wrong);
+    }
     const file_identity output_id = identify_path(output);
     // Every palette is read before OUTPUT is locked, so that the lock is
     // held only while the base is read and OUTPUT replaced.
@@ -129,13 +188,21 @@ int pack(const arguments& args)
                      ": is a palette file, not a custom-palette file (pack's first file is OUTPUT): "
                      "nothing was written");
     }
+    // Palettes out of their slots, after the palette OUTPUT of a forgotten
+    // OUTPUT ("palslots pack ramps-*.gpl"), which says more.
+    if (!placed.wrong.empty()) {
+        return usage_error(placed.wrong);
+    }
     std::vector<std::uint8_t> bytes;
     if (!read_base(base, bytes)) {
         return STATUS_ERROR;
     }
-    for (std::size_t slot = 0; slot < palettes.size(); ++slot) {
-        if (given[slot]) {
-            bytes = store_changed_palette_slot(bytes, static_cast<int>(slot), palettes[slot]);
+    // Slot by slot, so that the file grows as far as the last slot given.
+    for (int slot = 0; slot <= MAX_OFFSET; ++slot) {
+        for (std::size_t i = 0; i < palettes.size(); ++i) {
+            if (given[i] && placed.slots[i] == slot) {
+                bytes = store_changed_palette_slot(bytes, slot, palettes[i]);
+            }
         }
     }
     finish_replacement(replacing, bytes);
@@ -147,10 +214,12 @@ int pack(const arguments& args)
 
 const command PACK = {
     "pack",
-    "OUTPUT [--base FILE] [--strict] PALETTE...",
-    "the Nth PALETTE into slot N (- leaves slot N as it is); OUTPUT starts\n"
-    "as a copy of FILE, or as 1024 zero bytes; --strict refuses a palette\n"
-    "with colors after its 16th that are not black",
+    "OUTPUT [--base FILE] [--strict] [--by-name] PALETTE...",
+    "the Nth PALETTE (from 0) into slot N (- leaves slot N as it is); one\n"
+    "named as unpack names them (NAME-N.EXT) goes into slot N alone: it is\n"
+    "refused in another place, and --by-name puts it there; OUTPUT starts as\n"
+    "a copy of FILE, or as 1024 zero bytes; --strict refuses a palette with\n"
+    "colors after its 16th that are not black",
     false,
     OPTIONS,
     pack,

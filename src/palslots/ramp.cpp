@@ -30,8 +30,8 @@ int ramp(const arguments& args)
 const command RAMP = {
     "ramp",
     "FILE --slot N --colors A-B [--output OUT]",
-    "slot N's colors between A and B (at least 3 colors) made an even ramp\n"
-    "from color A to color B in Oklab; into OUT, else FILE",
+    "slot N's colors between A and B (0 to 15; at least 3 colors) made an\n"
+    "even ramp from color A to color B in Oklab; into OUT, else FILE",
     false,
     OPTIONS,
     ramp,

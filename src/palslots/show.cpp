@@ -1,8 +1,10 @@
 // palslots show FILE [--json]: one line a slot, or one JSON document.
 #include "command.h"
 #include "messages.h"
+#include "palette_files.h"
 #include "palette_slot.h"
 #include "slot_listing.h"
+#include "terminal_size.h"
 
 #include <array>
 #include <cstdlib>
@@ -24,13 +26,19 @@ int show(const arguments& args)
     if (!file.read) {
         return error(read_failure(path, file));
     }
+    const std::string refusal = palette_refusal(path, file, "show lists the slots of one");
+    if (!refusal.empty()) {
+        return error(refusal);
+    }
     if (has_option(args, "--json")) {
         return written_or_error(write_output(slots_json(name_text(path), file.bytes, file.size)));
     }
     const char* const term = std::getenv("TERM");
     const bool swatches = std::getenv("NO_COLOR") == nullptr &&
                           (term == nullptr || std::string_view(term) != "dumb") && color_terminal();
-    return written_or_error(write_output(list_slots(file.bytes, file.size, swatches)));
+    // On a terminal the colors fit its width; piped, each slot is one line.
+    return written_or_error(
+        write_output(list_slots(file.bytes, file.size, swatches, output_terminal_columns())));
 }
 
 }  // namespace

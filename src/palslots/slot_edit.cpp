@@ -2,6 +2,7 @@
 #include "slot_edit.h"
 
 #include "messages.h"
+#include "open_files.h"
 #include "palette_format.h"
 
 #include <charconv>
@@ -30,17 +31,17 @@ std::optional<std::size_t> whole_number(std::string_view text, std::size_t max)
     return value <= max ? std::optional<std::size_t>(value) : std::nullopt;
 }
 
-// "A-B" or "A", colors 1 to 16, A at most B: as indexes from 0.
+// "A-B" or "A", colors 0 to 15, A at most B.
 std::optional<color_range> range_named(std::string_view text)
 {
     const std::size_t dash = text.find('-');
-    const auto first = whole_number(text.substr(0, dash), SLOT_COLORS);
+    const auto first = whole_number(text.substr(0, dash), SLOT_COLORS - 1);
     const auto last =
-        dash == std::string_view::npos ? first : whole_number(text.substr(dash + 1), SLOT_COLORS);
-    if (!first || !last || *first < 1 || *last < *first) {
+        dash == std::string_view::npos ? first : whole_number(text.substr(dash + 1), SLOT_COLORS - 1);
+    if (!first || !last || *last < *first) {
         return std::nullopt;
     }
-    return color_range{*first - 1, *last - 1};
+    return color_range{*first, *last};
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ bool colors_option(const arguments& args, std::string_view command, bool require
     const native_char* const given = option_value(args, "--colors");
     if (given == nullptr) {
         if (required) {
-            usage_error(std::string(command) + " needs --colors A-B, the colors to change (1 to 16)");
+            usage_error(std::string(command) + " needs --colors A-B, the colors to change (0 to 15)");
             return false;
         }
         range = {0, SLOT_COLORS - 1};
@@ -76,7 +77,7 @@ bool colors_option(const arguments& args, std::string_view command, bool require
     const auto named = range_named(argument(given));
     if (!named) {
         usage_error(quoted(given) +
-                    " is no range of colors: --colors takes A-B or A, colors 1 to 16, A at most B");
+                    " is no range of colors: --colors takes A-B or A, colors 0 to 15, A at most B");
         return false;
     }
     if (!is_color_range(*named, min_colors)) {
@@ -119,6 +120,16 @@ int edit_slot(const arguments& args, std::string_view command,
     const native_char* const output = option_value(args, "--output");
     const native_char* const target = output == nullptr ? path : output;
     const std::string name = name_text(path);
+    if (!output_named(args)) {
+        return STATUS_USAGE;
+    }
+    // With --output, FILE is an input and never changed: OUT may not be it
+    // under any name or link.
+    if (output != nullptr && same_regular_file(identify_path(output), identify_path(path))) {
+        return error(name_text(output) + ": is " + name +
+                     " itself: leave --output out for an edit in place " +
+                     "(with --output, FILE is never changed): nothing was written");
+    }
     replacement replacing = begin_replacement(target);
     if (replacing.outcome != replace_outcome::replaced) {
         return error(replace_failure(target, replacing));

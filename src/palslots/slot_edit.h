@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-// Slot numbers are 0 to 15, as show prints them; colors are 1 to 16 within
-// their slot, as palconv's color lines count them.
+// Slot numbers are 0 to 15, as show prints them, and so are the colors
+// within their slot, as the web page and art's palette indices count them.
 
 // --slot N, which must be given: false after a usage message.
 bool slot_option(const arguments& args, std::string_view command, int& slot);
 
-// --colors A-B (or A, one color), as indexes from 0; all 16 when it is not
+// --colors A-B (or A, one color), colors 0 to 15; all 16 when it is not
 // given and `required` is false. A range of fewer than `min_colors` colors
 // is refused. False after a usage message.
 bool colors_option(const arguments& args, std::string_view command, bool required, std::size_t min_colors,

@@ -37,3 +37,11 @@ reason_is() {
     fi
 }
 
+
+# on_terminal_of_width COLUMNS ARGS...: on_terminal (tests/testlib.sh) on a
+# terminal COLUMNS wide (need terminal first); line ends made LF.
+on_terminal_of_width() {
+    local columns=$1
+    shift
+    SHELL=$BASH script -qec "stty cols $columns && $(printf '%q ' "${tool[@]}" "$@")" /dev/null | tr -d '\r'
+}

@@ -84,6 +84,49 @@ case_show_draws_swatches_on_a_terminal_only() {
     [[ $shown != *$'\e'* ]] || fail "with TERM=dumb show drew swatches"
 }
 
+# laid_out WIDTH PAD: show's piped listing (standard input) as a terminal
+# WIDTH columns wide shows it, its swatches' sequences taken out (PAD, two
+# spaces, where each swatch was; empty without them): as many colors a line
+# as fit, the rest on lines under them.
+laid_out() {
+    awk -v width="$1" -v pad="$2" '{
+        per = int((width - 16) / (8 + length(pad)))
+        if (per < 1) per = 1
+        line = substr($0, 1, 16)
+        for (k = 0; k < 16; k++) {
+            if (k > 0 && k % per == 0) { print line; line = sprintf("%16s", "") }
+            line = line " " pad $(NF - 15 + k)
+        }
+        print line
+    }'
+}
+
+case_show_fits_the_terminals_width() {
+    need terminal
+    numbered in.bin 1024
+    expect 0 show in.bin
+    cp "$work/stdout" piped.txt
+    local width shown longest
+    for width in 80 200 120 30; do
+        shown=$(TERM=xterm on_terminal_of_width "$width" show in.bin)
+        [[ $shown = *$'\e[48;2;'* ]] || fail "at $width columns show drew no swatches"
+        # shellcheck disable=SC2001  # a pattern bash's own replacement has not
+        shown=$(sed 's/\x1b\[[0-9;]*m//g' <<<"$shown")
+        [[ $shown = "$(laid_out "$width" '  ' <piped.txt)" ]] ||
+            fail "at $width columns with swatches show printed $(head -3 <<<"$shown")"
+        longest=$(awk '{ if (length($0) > m) m = length($0) } END { print m }' <<<"$shown")
+        ((width < 26 || longest <= width)) || fail "at $width columns show printed a line of $longest"
+        shown=$(NO_COLOR=1 on_terminal_of_width "$width" show in.bin)
+        [[ $shown = "$(laid_out "$width" '' <piped.txt)" ]] ||
+            fail "at $width columns without swatches show printed $(head -3 <<<"$shown")"
+    done
+    # Wide enough for a line a slot: the piped listing itself.
+    [[ $(NO_COLOR=1 on_terminal_of_width 200 show in.bin) = "$(cat piped.txt)" ]] ||
+        fail "at 200 columns show's lines are not its piped ones"
+    [[ $(TERM=xterm on_terminal_of_width 200 show in.bin | wc -l) = 16 ]] || fail "at 200 columns show took more than 16 lines"
+    [[ $(TERM=xterm on_terminal_of_width 80 show in.bin | wc -l) = 48 ]] || fail "at 80 columns show took other than 3 lines a slot"
+}
+
 # --- unpack and pack
 
 case_unpack_writes_what_palconv_writes() {
@@ -187,6 +230,55 @@ case_pack_builds_the_file() {
     expect 2 pack new.bin $(for i in $(seq 17); do printf 'one.gpl '; done)
 }
 
+# A shell's glob sorts ramps-10.gpl before ramps-2.gpl: pack refuses
+# palettes whose names, as unpack names them, say other slots than their
+# places, and --by-name puts each into the slot its name says.
+case_pack_puts_palettes_by_their_names() {
+    numbered ramps.bin 1024
+    mkdir edit
+    expect 0 unpack ramps.bin --format gpl --output-dir edit
+    local globbed
+    globbed=$(echo edit/ramps-*.gpl)
+    [[ $globbed = 'edit/ramps-0.gpl edit/ramps-1.gpl edit/ramps-10.gpl '* ]] || fail "the glob gave $globbed"
+    expect 2 pack out.bin --base ramps.bin edit/ramps-*.gpl
+    [[ $(head -1 "$work/stderr") = "palslots: edit/ramps-10.gpl would go into slot 2, but its name says slot 10 (13 more palettes are out of their slots): give the palettes in slot order (a shell's glob sorts name-10 before name-2), or --by-name to put each into the slot its name says; nothing was written" ]] ||
+        fail "pack of the glob said $(cat "$work/stderr")"
+    [[ ! -e out.bin ]] || fail "a refused pack wrote out.bin"
+    # Every slot of the file differs from every other: each palette in its slot gives the file back.
+    expect 0 pack out.bin --base ramps.bin --by-name edit/ramps-*.gpl
+    cmp -s out.bin ramps.bin || fail "pack --by-name of the glob did not put each palette into its slot"
+    # Every format's names, unpack's own.
+    expect 0 unpack ramps.bin --format png-8 --output-dir edit
+    expect 0 unpack ramps.bin --format riff --output-dir edit
+    expect 2 pack out.bin edit/ramps-3-8x.png
+    [[ $(head -1 "$work/stderr") = "palslots: edit/ramps-3-8x.png would go into slot 0, but its name says slot 3: "* ]] ||
+        fail "pack of ramps-3-8x.png into slot 0 said $(head -1 "$work/stderr")"
+    expect 0 pack out.bin - - - edit/ramps-3-8x.png
+    # --by-name: a named palette into its slot, "-" and other names by their place.
+    slot_palette 9 >x.gpl
+    rm -f out.bin
+    expect 0 pack out.bin --by-name - edit/ramps-5.pal x.gpl
+    [[ $(od -An -tx1 -j128 -N4 out.bin | tr -d ' ') = 09090900 ]] || fail "pack --by-name put x.gpl elsewhere than slot 2"
+    cmp -s <(dd if=out.bin bs=64 skip=5 count=1 status=none | od -An -tx1 -v | tr -d ' \n' | sed 's/\(......\)../\1/g') \
+        <(dd if=ramps.bin bs=64 skip=5 count=1 status=none | od -An -tx1 -v | tr -d ' \n' | sed 's/\(......\)../\1/g') ||
+        fail "pack --by-name did not put ramps-5.pal into slot 5"
+    # Two palettes in one slot, by their names or a name and a place: a
+    # usage error, nothing written.
+    rm -f out.bin
+    local args said
+    while IFS='|' read -r args said; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 2 pack out.bin --by-name $args
+        [[ $(head -1 "$work/stderr") = "palslots: $said (--by-name puts a palette whose name says a slot there, the others by their place): nothing was written" ]] ||
+            fail "pack --by-name $args said $(head -1 "$work/stderr")"
+        [[ ! -e out.bin ]] || fail "pack --by-name $args wrote out.bin"
+    done <<'ROWS'
+edit/ramps-3.gpl edit/ramps-3-8x.png|edit/ramps-3.gpl and edit/ramps-3-8x.png both go into slot 3
+x.gpl edit/ramps-0.gpl|x.gpl and edit/ramps-0.gpl both go into slot 0
+edit/ramps-1.gpl x.gpl|edit/ramps-1.gpl and x.gpl both go into slot 1
+ROWS
+}
+
 case_pack_takes_a_palette_of_megabytes() {
     need /usr/bin/python3
     # A slot's PNG strip with a 3 MB private chunk before its end: a large
@@ -263,24 +355,138 @@ ROWS
 }
 
 case_usage_help_and_version() {
-    local args
-    for args in '' 'frobnicate' 'show' 'show a b' 'show a --base b' 'pack out.bin' 'unpack a --format' 'show a --nope'; do
+    # The words | the usage line: the command's at fault, or the commands'
+    # names before one is chosen.
+    local args usage
+    while IFS='|' read -r args usage; do
         # shellcheck disable=SC2086  # the words of a row
         expect 2 $args
-        [[ $(wc -l <"$work/stderr") = 2 && $(tail -1 "$work/stderr") = 'usage: palslots show FILE'* ]] ||
+        [[ $(wc -l <"$work/stderr") = 2 && $(tail -1 "$work/stderr") = "$usage" ]] ||
             fail "palslots $args: standard error $(cat "$work/stderr")"
         [[ ! -s $work/stdout ]] || fail "palslots $args wrote to standard output"
-    done
+    done <<'ROWS'
+|usage: palslots show | unpack | pack | recolor | sheet | adjust | ramp ... (palslots --help tells more)
+frobnicate|usage: palslots show | unpack | pack | recolor | sheet | adjust | ramp ... (palslots --help tells more)
+help frobnicate|usage: palslots show | unpack | pack | recolor | sheet | adjust | ramp ... (palslots --help tells more)
+show|usage: palslots show FILE [--json] (palslots show --help tells more)
+show a b|usage: palslots show FILE [--json] (palslots show --help tells more)
+show a --base b|usage: palslots show FILE [--json] (palslots show --help tells more)
+show a --nope|usage: palslots show FILE [--json] (palslots show --help tells more)
+pack out.bin|usage: palslots pack OUTPUT [--base FILE] [--strict] [--by-name] PALETTE... (palslots pack --help tells more)
+unpack a --format|usage: palslots unpack FILE [--format F] [--output-dir DIR] (palslots unpack --help tells more)
+ramp a --slot 1 --colors 0-2 --hue 4|usage: palslots ramp FILE --slot N --colors A-B [--output OUT] (palslots ramp --help tells more)
+ROWS
     # An empty folder name (an unset variable) is refused, never the current folder.
     numbered in.bin 64
     expect 2 unpack in.bin --output-dir ''
     [[ $(head -1 "$work/stderr") = 'palslots: --output-dir names no folder: it is empty' ]] ||
         fail "unpack --output-dir '': $(head -1 "$work/stderr")"
     [[ ! -e in-0.pal ]] || fail "unpack --output-dir '' wrote into the current folder"
-    expect 0 --help
-    grep -q '^  palslots pack OUTPUT' "$work/stdout" || fail "--help: $(head -3 "$work/stdout")"
+    local word
+    for word in --help -h help; do
+        expect 0 "$word"
+        grep -q '^  palslots pack OUTPUT' "$work/stdout" || fail "palslots $word: $(head -3 "$work/stdout")"
+    done
     expect 0 --version
     grep -qE '^palslots [0-9]+\.[0-9]+\.[0-9]+$' "$work/stdout" || fail "--version: $(cat "$work/stdout")"
+}
+
+# One table over every command: its words for a run that succeeds, an
+# option with its value, another option that takes a value, and a flag (-
+# where it has none). Each command's help comes with --help, -h and help
+# CMD; --opt=value is --opt value; an option given twice, or without its
+# value, is a usage error that names it and gives the command's own usage
+# line; so is an empty --output.
+case_options_read_alike_in_every_command() {
+    numbered in.bin 1024
+    expect 0 unpack in.bin --format png-1
+    mv in-3.png art.png && rm in-*.png
+    expect 0 unpack in.bin --format gpl
+    mkdir fixtures && mv in.bin art.png in-*.gpl fixtures/
+    local listed
+    listed=$(ls -A fixtures)
+    local command words option value other flag help usage form wrong said rows
+    while IFS='|' read -r command words option value other flag; do
+        cd "$work/fixtures" || return
+        expect 0 "$command" --help
+        help=$(cat "$work/stdout")
+        [[ $help = "usage: palslots $command "* && $(wc -l <<<"$help") -ge 2 && ! -s $work/stderr ]] ||
+            fail "$command --help: $help"
+        usage="$(head -1 <<<"$help") (palslots $command --help tells more)"
+        for form in "$command -h" "help $command" "--help $command" "$command $words --help" "$command $words -h"; do
+            # shellcheck disable=SC2086  # the words of a row
+            run $form
+            [[ $status = 0 && $(cat "$work/stdout") = "$help" ]] || fail "palslots $form: status $status, $(head -2 "$work/stdout")"
+        done
+        # After "--", --help is a word like any other.
+        # shellcheck disable=SC2086
+        run "$command" $words -- --help
+        [[ $status != 0 && ! -s $work/stdout ]] || fail "palslots $command $words -- --help gave help"
+        # The usage errors: the words after the row's | the first line said.
+        rows=("--nope=1|'--nope' is no option of $command")
+        if [[ $option != - ]]; then
+            rows+=("$option $value $option $value|$option is given twice"
+                "$option=$value $option $value|$option is given twice"
+                "$option|$option needs a value")
+        fi
+        if [[ $other != - ]]; then
+            rows+=("$option $other|$option needs a value (the word after it, $other, is an option)"
+                "$option $other=1|$option needs a value (the word after it, $other, is an option)")
+        fi
+        if [[ $flag != - ]]; then
+            rows+=("$flag $flag|$flag is given twice" "$flag=yes|$flag takes no value")
+            [[ $option = - ]] || rows+=("$option $flag|$option needs a value (the word after it, $flag, is an option)")
+        fi
+        for row in "${rows[@]}"; do
+            wrong=${row%%|*} said=${row#*|}
+            # shellcheck disable=SC2086
+            expect 2 "$command" $words $wrong
+            [[ $(head -1 "$work/stderr") = "palslots: $said" && $(tail -1 "$work/stderr") = "$usage" ]] ||
+                fail "palslots $command $words $wrong: standard error $(cat "$work/stderr"), expected palslots: $said and $usage"
+        done
+        [[ $(ls -A) = "$listed" ]] || fail "a usage error of $command wrote a file: $(ls -A)"
+        [[ $option = - ]] && continue
+        # --opt=value and --opt value: the same run, each in a copy of the fixtures.
+        cd "$work" || return
+        rm -rf spaced attached && cp -r fixtures spaced && cp -r fixtures attached
+        cd "$work/spaced" || return
+        # shellcheck disable=SC2086
+        run "$command" $words "$option" "$value"
+        [[ $status = 0 ]] || fail "palslots $command $words $option $value: status $status: $(cat "$work/stderr")"
+        cp "$work/stdout" "$work/spaced.out"
+        cd "$work/attached" || return
+        # shellcheck disable=SC2086
+        run "$command" $words "$option=$value"
+        [[ $status = 0 ]] || fail "palslots $command $words $option=$value: status $status: $(cat "$work/stderr")"
+        cmp -s "$work/stdout" "$work/spaced.out" || fail "$command $option=$value printed other text than $option $value"
+        cd "$work" || return
+        diff -r spaced attached >/dev/null || fail "$command $option=$value wrote other files than $option $value"
+        [[ $(ls -A spaced) != "$listed" ]] || ! cmp -s spaced/in.bin fixtures/in.bin ||
+            fail "palslots $command $words $option $value wrote nothing"
+    done <<'ROWS'
+show|in.bin|-|-|-|--json
+unpack|in.bin|--format|hex|--output-dir|-
+pack|out.bin in-0.gpl|--base|in.bin|-|--strict
+recolor|in.bin art.png --slot 3|--output|new.png|--from|-
+sheet|in.bin art.png|--output|new.png|--from|-
+adjust|in.bin --slot 4|--hue|-30|--chroma|-
+ramp|in.bin --slot 2|--colors|0-15|--output|-
+ROWS
+    # An empty output names no file, never a default name or the current folder.
+    local args
+    cd "$work/fixtures" || return
+    while IFS='|' read -r args said; do
+        # shellcheck disable=SC2086
+        expect 2 $args ''
+        [[ $(head -1 "$work/stderr") = "palslots: $said" ]] || fail "palslots $args '': $(head -1 "$work/stderr")"
+        [[ $(ls -A) = "$listed" ]] || fail "palslots $args '' wrote a file: $(ls -A)"
+    done <<'ROWS'
+unpack in.bin --output-dir|--output-dir names no folder: it is empty
+recolor in.bin art.png --slot 3 --output|--output names no file: it is empty
+sheet in.bin art.png --output|--output names no file: it is empty
+adjust in.bin --slot 3 --hue 10 --output|--output names no file: it is empty
+ramp in.bin --slot 3 --colors 0-4 --output|--output names no file: it is empty
+ROWS
 }
 
 case_closed_descriptors() {
@@ -596,6 +802,39 @@ case_a_forgotten_output_is_refused() {
     done
 }
 
+# A palette file (or a PNG image) is no custom-palette file: every command
+# that reads one as FILE refuses it, and writes nothing.
+case_a_palette_file_is_no_file() {
+    numbered in.bin 1024
+    expect 0 unpack in.bin --format png-1
+    mv in-3.png art.png && rm in-*.png
+    local format name command what
+    for format in pal gpl ase txt png-1 riff json hex aco; do
+        rm -rf out && mkdir out
+        expect 0 unpack in.bin --format "$format" --output-dir out
+        name=$(find out -name 'in-0.*')
+        what='a palette file'
+        [[ $format = png-1 ]] && what='a PNG image'
+        while IFS='|' read -r command context; do
+            # shellcheck disable=SC2086  # the words of a row
+            expect 1 ${command/FILE/$name}
+            stderr_is "$name: is $what, not a custom-palette file $context"
+            [[ ! -s $work/stdout ]] || fail "palslots ${command/FILE/$name} printed $(head -c 200 "$work/stdout")"
+            [[ ! -e art-3.png && ! -e art-slots.png ]] || fail "palslots ${command/FILE/$name} wrote its art"
+        done <<'ROWS'
+show FILE|(show lists the slots of one)
+recolor FILE art.png --slot 3|(recolor's FILE is the custom-palette file, ART.png comes after it): nothing was written
+sheet FILE art.png|(sheet's FILE is the custom-palette file, ART.png comes after it): nothing was written
+ROWS
+    done
+    # FILE and ART the wrong way round.
+    expect 1 recolor art.png in.bin --slot 3
+    stderr_is "art.png: is a PNG image, not a custom-palette file (recolor's FILE is the custom-palette file, ART.png comes after it): nothing was written"
+    # A custom-palette file is shown, even of 768 bytes, as a color table is.
+    head -c 768 in.bin >short.bin
+    expect 0 show short.bin
+}
+
 case_messages_say_why() {
     printf 'JASC-PAL\n0100\n1\n9 9 9\n' >x.pal
     mkdir folder
@@ -714,7 +953,7 @@ if sys.argv[1] == "make":
     open(sys.argv[2], "wb").write(data)
     sys.exit()
 data = bytearray(open(sys.argv[2], "rb").read())
-slot, first, last = int(sys.argv[4]), int(sys.argv[5]) - 1, int(sys.argv[6]) - 1
+slot, first, last = int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
 cs = colors(data, slot)
 if sys.argv[1] == "adjust":
     import math
@@ -755,11 +994,12 @@ case_adjust_and_ramp_give_the_expected_bytes() {
         expect 0 ${args/in.bin/inplace.bin}
         cmp -s inplace.bin out.bin || fail "palslots $args in place gave other bytes than with --output"
     done <<'ROWS'
-adjust in.bin --slot 4 --colors 3-6 --hue 30|adjust 4 3 6 30 1 1
-adjust in.bin --slot 4 --hue -145.5 --chroma 1.25 --lightness 0.9|adjust 4 1 16 -145.5 1.25 0.9
-adjust in.bin --slot 4 --colors 16 --lightness 1.1 --chroma 0|adjust 4 16 16 0 0 1.1
-ramp in.bin --slot 2 --colors 1-16|ramp 2 1 16
-ramp in.bin --slot 4 --colors 2-9|ramp 4 2 9
+adjust in.bin --slot 4 --colors 2-5 --hue 30|adjust 4 2 5 30 1 1
+adjust in.bin --slot 4 --hue -145.5 --chroma 1.25 --lightness 0.9|adjust 4 0 15 -145.5 1.25 0.9
+adjust in.bin --slot 4 --colors 15 --lightness 1.1 --chroma 0|adjust 4 15 15 0 0 1.1
+adjust in.bin --slot 4 --colors=0 --hue=-90|adjust 4 0 0 -90 1 1
+ramp in.bin --slot 2 --colors 0-15|ramp 2 0 15
+ramp in.bin --slot 4 --colors 1-8|ramp 4 1 8
 ROWS
     # What changes nothing writes nothing.
     expect 0 adjust in.bin --slot 7 --hue 360
@@ -773,7 +1013,7 @@ case_adjust_and_ramp_usage_errors() {
     while IFS='|' read -r args message; do
         # shellcheck disable=SC2086  # the words of a row
         expect 2 $args
-        [[ $(head -1 "$work/stderr") = "$message" && $(tail -1 "$work/stderr") = 'usage: palslots show FILE'* ]] ||
+        [[ $(head -1 "$work/stderr") = "$message" && $(tail -1 "$work/stderr") = "usage: palslots ${args%% *} FILE --slot N "* ]] ||
             fail "palslots $args: standard error $(cat "$work/stderr")"
     done <<'ROWS'
 adjust in.bin --hue 10|palslots: adjust needs --slot N, the slot to change (0 to 15)
@@ -781,9 +1021,10 @@ adjust in.bin --slot 16 --hue 10|palslots: '16' is no slot: --slot takes 0 to 15
 adjust in.bin --slot -1 --hue 10|palslots: '-1' is no slot: --slot takes 0 to 15
 adjust in.bin --slot 3x --hue 10|palslots: '3x' is no slot: --slot takes 0 to 15
 adjust in.bin --slot 3|palslots: adjust needs --hue, --chroma or --lightness
-adjust in.bin --slot 3 --colors 0-4 --hue 1|palslots: '0-4' is no range of colors: --colors takes A-B or A, colors 1 to 16, A at most B
-adjust in.bin --slot 3 --colors 5-17 --hue 1|palslots: '5-17' is no range of colors: --colors takes A-B or A, colors 1 to 16, A at most B
-adjust in.bin --slot 3 --colors 9-4 --hue 1|palslots: '9-4' is no range of colors: --colors takes A-B or A, colors 1 to 16, A at most B
+adjust in.bin --slot 3 --colors 16 --hue 1|palslots: '16' is no range of colors: --colors takes A-B or A, colors 0 to 15, A at most B
+adjust in.bin --slot 3 --colors 5-16 --hue 1|palslots: '5-16' is no range of colors: --colors takes A-B or A, colors 0 to 15, A at most B
+adjust in.bin --slot 3 --colors 9-4 --hue 1|palslots: '9-4' is no range of colors: --colors takes A-B or A, colors 0 to 15, A at most B
+adjust in.bin --slot 3 --colors -3 --hue 1|palslots: '-3' is no range of colors: --colors takes A-B or A, colors 0 to 15, A at most B
 adjust in.bin --slot 3 --hue ten|palslots: 'ten' is no number of degrees: --hue takes a decimal number such as -30 or 12.5
 adjust in.bin --slot 3 --hue inf|palslots: 'inf' is no number of degrees: --hue takes a decimal number such as -30 or 12.5
 adjust in.bin --slot 3 --hue 1,5|palslots: '1,5' is no number of degrees: --hue takes a decimal number such as -30 or 12.5
@@ -791,12 +1032,37 @@ adjust in.bin --slot 3 --chroma -0.5|palslots: '-0.5' is no factor: --chroma tak
 adjust in.bin --slot 3 --lightness nan|palslots: 'nan' is no factor: --lightness takes a decimal number, 0 or more (1 leaves it as it is)
 adjust in.bin out.bin --slot 3 --hue 1|palslots: adjust takes one FILE
 adjust in.bin --slot 3 --hue|palslots: --hue needs a value
-ramp in.bin --slot 3|palslots: ramp needs --colors A-B, the colors to change (1 to 16)
+ramp in.bin --slot 3|palslots: ramp needs --colors A-B, the colors to change (0 to 15)
 ramp in.bin --slot 3 --colors 4-5|palslots: --colors 4-5: ramp takes at least 3 colors, its two ends and one or more between
-ramp in.bin --slot 3 --colors 1-3 --hue 4|palslots: '--hue' is no option of ramp
+ramp in.bin --slot 3 --colors 0-2 --hue 4|palslots: '--hue' is no option of ramp
 ROWS
     cmp -s in.bin kept.bin || fail "a refused adjust or ramp changed the file"
     expect 0 adjust in.bin --slot 0 --hue +12.5e0 --chroma .5 --lightness 1
+}
+
+# With --output, FILE is an input: an OUT that is FILE under another
+# spelling, a link or another name is refused, and FILE stays as it was.
+case_adjust_and_ramp_never_write_over_file_given_output() {
+    numbered in.bin 1024
+    cp in.bin kept.bin
+    mkdir sub
+    local names=(in.bin ./in.bin sub/../in.bin "$work/in.bin") out command
+    if ! windows; then
+        ln -s in.bin link.bin && ln in.bin hard.bin
+        names+=(link.bin hard.bin)
+    fi
+    for out in "${names[@]}"; do
+        for command in "adjust in.bin --slot 2 --hue 40" "ramp in.bin --slot 2 --colors 0-15"; do
+            # shellcheck disable=SC2086  # the words of a row
+            expect 1 $command --output "$out"
+            stderr_is "$out: is in.bin itself: leave --output out for an edit in place (with --output, FILE is never changed): nothing was written"
+            cmp -s in.bin kept.bin || fail "palslots $command --output $out changed FILE"
+        done
+    done
+    # Another file is written, and FILE kept.
+    expect 0 adjust in.bin --slot 2 --hue 40 --output other.bin
+    cmp -s in.bin kept.bin || fail "adjust --output other.bin changed FILE"
+    cmp -s other.bin kept.bin && fail "adjust --output other.bin wrote no change"
 }
 
 case_adjust_and_ramp_replace_under_the_lock() {
@@ -808,10 +1074,10 @@ case_adjust_and_ramp_replace_under_the_lock() {
     cmp -s p.pal kept.pal || fail "adjust changed a palette file"
     printf '{"name": "p", "colors": ["010203", "040506", "070809"]}\n' >p.json
     cp p.json kept.json
-    expect 1 ramp p.json --slot 0 --colors 1-3
+    expect 1 ramp p.json --slot 0 --colors 0-2
     stderr_is "p.json: is a palette file, not a custom-palette file (ramp changes a slot of one): nothing was written"
     cmp -s p.json kept.json || fail "ramp changed a palette file"
-    expect 1 ramp missing.bin --slot 0 --colors 1-3 --output out.bin
+    expect 1 ramp missing.bin --slot 0 --colors 0-2 --output out.bin
     reason_is "palslots: missing.bin: cannot be read: " "No such file or directory"
     [[ ! -e out.bin ]] || fail "a failed ramp left its output"
     # Sixteen in-place adjusts of one file at once, each of its own slot:
@@ -831,7 +1097,7 @@ case_adjust_and_ramp_replace_under_the_lock() {
     # Written through a link, to the file it names.
     numbered real.bin 1024
     ln -s real.bin link.bin
-    expect 0 ramp link.bin --slot 1 --colors 1-16
+    expect 0 ramp link.bin --slot 1 --colors 0-15
     [[ -L link.bin ]] || fail "ramp replaced the link itself"
     numbered fresh.bin 1024
     cmp -s real.bin fresh.bin && fail "ramp through a link left the file it names as it was"

@@ -1122,9 +1122,9 @@ class PageTest(unittest.TestCase):
             original = handle.read()
         # How the colors are chosen, the sliders (degrees, percent), palslots' options, how it is applied.
         cases = [("one color: the whole slot", 4, [(4, 6)], (40, 120, 90), [], "enter"),
-                 ("a shift-click range", 4, [(4, 9), (4, 3, "shift")], (-90, 50, 100), ["--colors", "4-10"], "apply"),
+                 ("a shift-click range", 4, [(4, 9), (4, 3, "shift")], (-90, 50, 100), ["--colors", "3-9"], "apply"),
                  ("a Shift+arrow range", 6, [(6, 2), "shift-right", "shift-right"], (180, 100, 130),
-                  ["--colors", "3-5"], "apply"),
+                  ["--colors", "2-4"], "apply"),
                  ("chroma doubled and lighter: out of sRGB", 9, [(9, 15), (9, 0, "shift")], (0, 200, 150), [], "enter")]
         self.open_page()
         self.choose(self.RAMPS)
@@ -1278,7 +1278,7 @@ class PageTest(unittest.TestCase):
         self.assertIn("Slot 2, colors 1 to 12, from color 12", self.selection_text())
         self.assertTrue(ramp.is_enabled())
         ramp.click()
-        expected = self.palslots("ramp", path, "--slot", "2", "--colors", "2-13")
+        expected = self.palslots("ramp", path, "--slot", "2", "--colors", "1-12")
         self.assertEqual(self.shown_titles(2), self.slot_titles(expected, 2))
         self.assertTrue(self.status().startswith("Slot 2, colors 1 to 12 now ramp from #"), self.status())
         self.assertEqual(self.whole_file("ramp.bin"), expected)
