@@ -111,7 +111,7 @@ bool read_palette_file(const native_char* path, bool strict, std::vector<rgb_col
     const std::size_t left_out = colors_left_out(reading.colors);
     if (left_out > 0) {
         const std::string what = name + ": " + std::to_string(left_out) +
-                                 (left_out == 1 ? " color after the 16th is" : " colors after the 16th are") +
+                                 (left_out == 1 ? " color after color 15 is" : " colors after color 15 are") +
                                  " not black; a slot holds 16";
         if (strict) {
             error(what);
@@ -219,7 +219,7 @@ const command PACK = {
     "named as unpack names them (NAME-N.EXT) goes into slot N alone: it is\n"
     "refused in another place, and --by-name puts it there; OUTPUT starts as\n"
     "a copy of FILE, or as 1024 zero bytes; --strict refuses a palette with\n"
-    "colors after its 16th that are not black",
+    "colors after color 15 that are not black",
     false,
     OPTIONS,
     pack,

@@ -309,10 +309,10 @@ case_pack_keeps_the_first_16_colors() {
     [[ ! -s $work/stderr ]] || fail "palconv's own output warned: $(cat "$work/stderr")"
     { printf 'JASC-PAL\r\n0100\r\n18\r\n'; for i in $(seq 16); do printf '1 1 1\r\n'; done; printf '0 0 0\r\n9 9 9\r\n'; } >long.pal
     expect 0 pack out.bin long.pal
-    stderr_is "long.pal: 1 color after the 16th is not black; a slot holds 16, so it was left out"
+    stderr_is "long.pal: 1 color after color 15 is not black; a slot holds 16, so it was left out"
     cp out.bin kept.bin
     expect 1 pack out.bin --strict long.pal
-    stderr_is "long.pal: 1 color after the 16th is not black; a slot holds 16"
+    stderr_is "long.pal: 1 color after color 15 is not black; a slot holds 16"
     cmp -s out.bin kept.bin || fail "a refused pack changed its output"
 }
 
