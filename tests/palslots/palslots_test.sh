@@ -766,6 +766,28 @@ ROWS
     cmp -s in.bin kept.bin || fail "a whole turn in place changed the file"
 }
 
+case_adjust_keeps_a_gray_gray() {
+    # Slot 0 of the example is a ramp of grays, black to white: no chroma
+    # factor or turn gives one of them a chroma, so nothing changes.
+    cp "$here/../../examples/ramps.bin" in.bin
+    cp in.bin kept.bin
+    local args
+    for args in '--chroma 1e6' '--chroma 1e8 --hue 77' '--hue -123.5 --chroma 4'; do
+        # shellcheck disable=SC2086  # the words of a case
+        expect 0 adjust in.bin --slot 0 $args --output out.bin
+        cmp -s out.bin kept.bin || fail "adjust --slot 0 $args changed a gray: $(cmp -l out.bin kept.bin | head -3 | tr '\n' ' ')"
+    done
+    # At any lightness factor a gray stays a gray.
+    expect 0 adjust in.bin --slot 0 --chroma 1e6 --lightness 0.77 --output out.bin
+    expect 0 show out.bin
+    local color colors
+    colors=$(grep '^ *0 ' "$work/stdout" | grep -oE '#[0-9a-f]{6}')
+    [[ $(wc -w <<<"$colors") = 16 ]] || fail "show gave slot 0 as $(head -1 "$work/stdout")"
+    for color in $colors; do
+        [[ ${color:1:2} = "${color:3:2}" && ${color:3:2} = "${color:5:2}" ]] || fail "a gray became $color"
+    done
+}
+
 case_adjust_and_ramp_usage_errors() {
     numbered in.bin 1024
     cp in.bin kept.bin
