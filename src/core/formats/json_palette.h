@@ -23,3 +23,9 @@ palette_reading read_json_palette(std::string_view text);
 // Whether `text` opens as a JSON object: "{" first, after a UTF-8
 // byte-order mark and white space.
 bool opens_as_json_object(std::string_view text);
+
+// Whether the reader reads a first color from `text`, its bytes that are not
+// UTF-8 taken as characters of the strings they stand in: the object opens
+// as a JSON palette's, as far as the first color of its "colors" array,
+// whatever follows it.
+bool reads_a_json_color(std::string_view text);
