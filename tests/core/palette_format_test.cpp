@@ -146,6 +146,21 @@ std::string paint_net_of_768_bytes_in_latin1(std::string_view last = "FF0A0B0C")
     return text;
 }
 
+// `text` with spaces after it to a color table's size.
+std::string pad_to_768(std::string text)
+{
+    text.resize(768, ' ');
+    return text;
+}
+
+// The same with its first color wrong: lines of text, so no table.
+std::string paint_net_of_768_bytes_in_latin1_with_a_bad_first_color()
+{
+    std::string text = paint_net_of_768_bytes_in_latin1();
+    text[text.find("FF0A0B0C") + 7] = 'G';
+    return text;
+}
+
 // A JSON palette of a color table's size, its name in Latin-1 or its
 // second color wrong.
 std::string json_of_768_bytes(std::string_view name, std::string_view second)
@@ -255,6 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
                    palette_format::txt},
         found_case{"paint_net_of_768_bytes_in_latin1_with_a_bad_line",
                    paint_net_of_768_bytes_in_latin1("FF0A0B0G"), palette_format::txt},
+        found_case{"paint_net_of_768_bytes_in_latin1_with_a_bad_first_color",
+                   paint_net_of_768_bytes_in_latin1_with_a_bad_first_color(), palette_format::txt},
         found_case{"json_of_768_bytes_in_latin1", json_of_768_bytes("Caf\xE9", "0d0e0f"),
                    palette_format::json},
         found_case{"json_of_768_bytes_with_a_bad_color", json_of_768_bytes("x", "0d0e0g"),
@@ -316,6 +333,11 @@ TEST(ReadPalette, GivesTheFormatsReaderError)
          "line 96: \"0a0b0g\" is not a color (rrggbb in hexadecimal)"},
         {paint_net_of_768_bytes_in_latin1("FF0A0B0G"),
          "line 75: \"FF0A0B0G\" is not a color (AARRGGBB in hexadecimal)"},
+        {paint_net_of_768_bytes_in_latin1_with_a_bad_first_color(),
+         "line 2: \"FF0A0B0G\" is not a color (AARRGGBB in hexadecimal)"},
+        // Lines of text opening as JSON are JSON, whatever comes before the first color.
+        {pad_to_768("{\n  \"colors\": [\"0a0b0g\"]\n}"),
+         "line 2, column 14: \"0a0b0g\" is not a color (rrggbb in hexadecimal)"},
         {json_of_768_bytes("x", "0d0e0g"),
          "line 1, column 36: \"0d0e0g\" is not a color (rrggbb in hexadecimal)"},
         // JSON is UTF-8: the first byte that is not is named by its place.

@@ -148,6 +148,23 @@ std::optional<palette_format> text_signature_format(std::string_view text)
     return std::nullopt;
 }
 
+// Whether `text` is lines of text in any 8-bit encoding (UTF-8, Latin-1,
+// ...): no control character but tab, CR and LF, and at least one LF. A
+// color table's bytes nearly always hold other control characters, and one
+// whose bytes are all printable (every channel 40 to 120, say) no line end.
+bool is_lines_of_text(std::string_view text)
+{
+    bool line_end = false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F) {
+            return false;
+        }
+        line_end = line_end || c == '\n';
+    }
+    return line_end;
+}
+
 // JSON, Paint.NET palette or hex list, the text palettes without a
 // signature, by how the text opens: "{" first (after a UTF-8 byte-order
 // mark and white space), a first line not empty that is a ";" comment, or
@@ -272,11 +289,12 @@ std::optional<palette_format> find_palette_format(std::span<const std::uint8_t> 
     const std::optional<palette_format> text_format = unsigned_text_format(text);
     if (bytes.size() == ACT_COLORS_BYTES || bytes.size() == ACT_BYTES) {
         // Any bytes of this size are a color table, unless they are a swatch
-        // file to the last byte or a text palette as far as a first color.
+        // file to the last byte, or a text palette: as far as a first color,
+        // or lines of text that open as one (whose reader's error stands).
         if (aco && read_aco_palette(bytes).error.empty()) {
             return palette_format::aco;
         }
-        if (text_format && reads_a_first_color(*text_format, text)) {
+        if (text_format && (reads_a_first_color(*text_format, text) || is_lines_of_text(text))) {
             return text_format;
         }
         return palette_format::act;

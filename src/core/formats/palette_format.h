@@ -68,11 +68,13 @@ std::vector<std::uint8_t> format_slot(palette_format format, std::span<const std
 // a UTF-8 byte-order mark and blanks, as their readers take it); then, of
 // 768 or 772 bytes, a swatch file read to its last byte, a text palette
 // below whose reader reads a first color from them (reads_a_json_color,
-// reads_a_paint_net_color, a first line that is a hex color: a later
-// error, or a byte that is not UTF-8 where the format allows none, is that
-// reader's to report), and any other such bytes a Photoshop color table
-// (even printable ones, or an Autodesk Animator .col, which cannot be told
-// from one); of other sizes, bytes that are not text and open as a
+// reads_a_paint_net_color, a first line that is a hex color) or that are
+// lines of text (no control character but tab, CR and LF, Latin-1 or any
+// other 8-bit bytes allowed, and a line end) opening as one: its reader's
+// error, a bad line or a byte that is not UTF-8 where the format allows
+// none, stands; and any other such bytes a Photoshop color table (even
+// printable ones without a line end, or an Autodesk Animator .col, which
+// cannot be told from one); of other sizes, bytes that are not text and open as a
 // Photoshop swatch file (version 1 or 2, a count, a first color); text
 // whose first character is "{" (JSON, UTF-8 or not: its reader names the
 // first byte that is not); a first line not empty that is a ";" comment
