@@ -8,7 +8,8 @@
 // text (RFC 8259, nested at most 64 deep, a UTF-8 byte-order mark allowed)
 // that is an object with a "colors" array of strings of six hexadecimal
 // digits, either case, a leading # allowed; other keys and their values are
-// skipped. Anything else is refused by its line and column.
+// skipped. Anything else is refused by its line and column, a byte that is
+// not UTF-8 (JSON text is UTF-8) too.
 #pragma once
 
 #include "palette_reading.h"
