@@ -238,7 +238,11 @@ oklab_color oklab_from_xyz(const xyz_color& color)
 
 oklab_color oklab_from_rgb(const rgb_color& color)
 {
-    return oklab_from_linear(linear_from_rgb(color));
+    const oklab_color lab = oklab_from_linear(linear_from_rgb(color));
+    if (color.red == color.green && color.green == color.blue) {
+        return {lab.lightness, 0.0, 0.0};  // a gray's a and b are the matrices' rounding alone
+    }
+    return lab;
 }
 
 oklch_color oklch_from_oklab(const oklab_color& color)

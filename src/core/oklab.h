@@ -59,6 +59,12 @@ linear_rgb linear_from_oklab(const oklab_color& color);
 // CIE XYZ with D65 white (Y 1 for white) to Oklab, by Ottosson's own matrix.
 oklab_color oklab_from_xyz(const xyz_color& color);
 
+// The Oklab color of an 8-bit sRGB color. A gray (red, green and blue
+// equal) has a and b exactly 0: by the published matrices it would keep a
+// chroma of up to 3.7e-8 (b is their last row's sum, 0.0000000373, times L,
+// give or take the last bits of the sums), noise far below the chroma of
+// any other 8-bit color (0.00106 at least, #feffff's), that a chroma factor
+// of a million would turn into yellow.
 oklab_color oklab_from_rgb(const rgb_color& color);
 
 // The polar form. The hue of a gray (a and b both 0) is 0.

@@ -31,6 +31,13 @@ bool inside(const linear_rgb& color)
 oklab_color mapped(const oklab_color& color, linear_rgb& linear)
 {
     const oklab_color clamped{std::clamp(color.lightness, 0.0, 1.0), color.a, color.b};
+    if (clamped.a == 0.0 && clamped.b == 0.0) {
+        // A gray: its three channels one value, not three sums that may
+        // differ in their last bits and so round apart.
+        const double gray = clamped.lightness * clamped.lightness * clamped.lightness;
+        linear = {gray, gray, gray};
+        return clamped;
+    }
     linear = linear_from_oklab(clamped);
     if (inside(linear)) {
         return clamped;

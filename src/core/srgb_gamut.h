@@ -26,5 +26,6 @@ bool in_srgb_gamut(const linear_rgb& color);
 oklab_color gamut_mapped(const oklab_color& color);
 
 // The 8-bit sRGB color of `color`, brought into the gamut first: each channel
-// as srgb8_from_linear rounds it.
+// as srgb8_from_linear rounds it. A color whose a and b are both 0 is a
+// gray, its three channels equal: each is L^3 (the matrices' rows sum to 1).
 rgb_color rgb_from_oklab(const oklab_color& color);

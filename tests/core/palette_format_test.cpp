@@ -93,6 +93,15 @@ TEST(FormatSlot, NamesThePaletteBaseAndSlot)
     // A line end in the name would end the name line early.
     EXPECT_TRUE(as_text(format_slot(palette_format::gpl, file, 1, "a\nb\rc"))
                     .starts_with("GIMP Palette\nName: a?b?c-1\n"));
+    // A name's bytes that are not UTF-8 (a file name in Latin-1), in every
+    // format that writes the name, are '?'; its UTF-8 is kept.
+    const std::string latin1 = "caf\xE9 \xC3\xA9t\xE9\xA9s";
+    EXPECT_TRUE(as_text(format_slot(palette_format::gpl, file, 1, latin1))
+                    .starts_with("GIMP Palette\nName: caf? \xC3\xA9t??s-1\n"));
+    EXPECT_TRUE(as_text(format_slot(palette_format::txt, file, 1, latin1))
+                    .starts_with(";paint.net Palette File\r\n;Palette Name: caf? \xC3\xA9t??s-1\r\n"));
+    EXPECT_TRUE(as_text(format_slot(palette_format::json, file, 1, latin1))
+                    .starts_with("{\"name\": \"caf? \xC3\xA9t??s-1\", "));
 }
 
 struct found_case {
@@ -124,6 +133,53 @@ std::string table_starting_with_semicolon()
 {
     std::string table(768, '\0');
     table[0] = ';';
+    return table;
+}
+
+// A Paint.NET palette of a color table's size, its name in Latin-1 and no
+// ";paint.net" line, as a user saves one; `last` its last color line.
+std::string paint_net_of_768_bytes_in_latin1(std::string_view last = "FF0A0B0C")
+{
+    std::string text =
+        ";Palette Name: Caf\xE9\r\n" + repeated("FF0A0B0C\r\n", 73) + std::string(last) + "\r\n";
+    text.resize(768, '\n');
+    return text;
+}
+
+// `text` with spaces after it to a color table's size.
+std::string pad_to_768(std::string text)
+{
+    text.resize(768, ' ');
+    return text;
+}
+
+// The same with its first color wrong: lines of text, so no table.
+std::string paint_net_of_768_bytes_in_latin1_with_a_bad_first_color()
+{
+    std::string text = paint_net_of_768_bytes_in_latin1();
+    text[text.find("FF0A0B0C") + 7] = 'G';
+    return text;
+}
+
+// A JSON palette of a color table's size, its name in Latin-1 or its
+// second color wrong.
+std::string json_of_768_bytes(std::string_view name, std::string_view second)
+{
+    std::string text = "{\"name\": \"" + std::string(name) + "\", \"colors\": [\"0a0b0c\", \"" +
+                       std::string(second) + "\"]}";
+    text.resize(768, ' ');
+    return text;
+}
+
+// A color table of 256 colors whose every channel is printable, 40 to 120
+// ('(' to 'x'), opening with `start`: Krita reads such a table, and so does
+// this, whatever its first bytes spell.
+std::string printable_table(std::string_view start)
+{
+    std::string table(start);
+    for (std::size_t i = table.size(); i < 768; ++i) {
+        table += static_cast<char>(40 + (i * 37) % 81);
+    }
     return table;
 }
 
@@ -198,11 +254,30 @@ INSTANTIATE_TEST_SUITE_P(
         found_case{"hex_with_a_bad_line", "ffffff\nnot a color\n", palette_format::hex},
         found_case{"act_768_zeros", std::string(768, '\0'), palette_format::act},
         found_case{"act_starting_with_semicolon", table_starting_with_semicolon(), palette_format::act},
-        // Printable text is never a color table, whatever its size.
-        found_case{"text_of_768_bytes", std::string(768, 'a'), std::nullopt},
-        found_case{"utf8_text_of_772_bytes", repeated("\xC3\xA9", 386), std::nullopt},
+        // 768 or 772 bytes are a color table unless a text palette's reader
+        // reads a first color from them, whatever bytes they hold.
+        found_case{"act_768_printable", printable_table(""), palette_format::act},
+        found_case{"act_768_printable_opening_as_a_comment", printable_table(";Palette Name: "),
+                   palette_format::act},
+        found_case{"act_768_printable_opening_as_json", printable_table("{\"colors\": [\"0a0b"),
+                   palette_format::act},
+        found_case{"act_768_printable_opening_as_hex", printable_table("0a0b0c"), palette_format::act},
+        found_case{"act_768_letters", std::string(768, 'a'), palette_format::act},
+        found_case{"act_772_utf8_text", repeated("\xC3\xA9", 386), palette_format::act},
         found_case{"act_768_bytes_not_utf8", std::string(768, '\xE9'), palette_format::act},
         found_case{"hex_list_of_768_bytes", repeated("0a0b0c\r\n", 96), palette_format::hex},
+        found_case{"paint_net_of_768_bytes_in_latin1", paint_net_of_768_bytes_in_latin1(),
+                   palette_format::txt},
+        found_case{"paint_net_of_768_bytes_in_latin1_with_a_bad_line",
+                   paint_net_of_768_bytes_in_latin1("FF0A0B0G"), palette_format::txt},
+        found_case{"paint_net_of_768_bytes_in_latin1_with_a_bad_first_color",
+                   paint_net_of_768_bytes_in_latin1_with_a_bad_first_color(), palette_format::txt},
+        found_case{"json_of_768_bytes_in_latin1", json_of_768_bytes("Caf\xE9", "0d0e0f"),
+                   palette_format::json},
+        found_case{"json_of_768_bytes_with_a_bad_color", json_of_768_bytes("x", "0d0e0g"),
+                   palette_format::json},
+        found_case{"json_in_latin1", "{\"name\": \"Caf\xE9\", \"colors\": [\"0a0b0c\"]}",
+                   palette_format::json},
         found_case{"jasc_pal_of_768_bytes_with_a_bad_line", jasc_pal_of_768_bytes_with_a_bad_line(),
                    palette_format::pal},
         found_case{"hex_list_of_768_bytes_with_a_bad_line", hex_list_of_768_bytes_with_a_bad_line(),
@@ -256,12 +331,53 @@ TEST(ReadPalette, GivesTheFormatsReaderError)
         {jasc_pal_of_768_bytes_with_a_bad_line(), "line 4: 300 is not a color value (0 to 255)"},
         {hex_list_of_768_bytes_with_a_bad_line(),
          "line 96: \"0a0b0g\" is not a color (rrggbb in hexadecimal)"},
-        {std::string(768, 'a'), not_a_palette_message()},
+        {paint_net_of_768_bytes_in_latin1("FF0A0B0G"),
+         "line 75: \"FF0A0B0G\" is not a color (AARRGGBB in hexadecimal)"},
+        {paint_net_of_768_bytes_in_latin1_with_a_bad_first_color(),
+         "line 2: \"FF0A0B0G\" is not a color (AARRGGBB in hexadecimal)"},
+        // Lines of text opening as JSON are JSON, whatever comes before the first color.
+        {pad_to_768("{\n  \"colors\": [\"0a0b0g\"]\n}"),
+         "line 2, column 14: \"0a0b0g\" is not a color (rrggbb in hexadecimal)"},
+        {json_of_768_bytes("x", "0d0e0g"),
+         "line 1, column 36: \"0d0e0g\" is not a color (rrggbb in hexadecimal)"},
+        // JSON is UTF-8: the first byte that is not is named by its place.
+        {json_of_768_bytes("Caf\xE9", "0d0e0f"),
+         "line 1, column 14: a byte that is not UTF-8 inside a string"},
+        {"{\"colors\": [\"0a0b0c\"],\n \"name\": \"Caf\xE9\"}",
+         "line 2, column 14: a byte that is not UTF-8 inside a string"},
+        {"{\"colors\": [\"0a0b0c\"], \"name\": \"\xC3\xA9\xE9\"}",
+         "line 1, column 34: a byte that is not UTF-8 inside a string"},
+        {"{\"colors\": [\"0a0b0c\"] \xE9}",
+         "line 1, column 23: expected \",\" or \"}\" in an object, found a byte that is not UTF-8"},
+        {repeated("\xC3\xA9", 386), "byte 768: 50089 is not a number of colors (1 to 256)"},
     };
     for (const auto& [text, error] : cases) {
         const palette_reading reading = read_palette(byte_span(text));
         EXPECT_EQ(reading.error, error) << text;
         EXPECT_TRUE(reading.colors.empty()) << text;
+    }
+}
+
+// A text palette of a color table's size is read as the text it is, a
+// byte in Latin-1 in a comment skipped as Paint.NET skips it; a table whose
+// bytes are all printable is read as the table it is.
+TEST(ReadPalette, ReadsTextOfATablesSizeAsTextAndAnyOtherAsATable)
+{
+    const palette_reading text = read_palette(byte_span(paint_net_of_768_bytes_in_latin1()));
+    EXPECT_EQ(text.error, "");
+    EXPECT_EQ(text.colors, std::vector<rgb_color>(74, rgb_color{10, 11, 12}));
+
+    for (const std::string_view start : {"", ";Palette Name: ", "{\"colors\": [\"0a0b", "0a0b0c"}) {
+        const std::string table = printable_table(start);
+        const palette_reading reading = read_palette(byte_span(table));
+        EXPECT_EQ(reading.error, "") << start;
+        ASSERT_EQ(reading.colors.size(), 256U) << start;
+        for (std::size_t i = 0; i < 256; ++i) {
+            const rgb_color expected{static_cast<std::uint8_t>(table[i * 3]),
+                                     static_cast<std::uint8_t>(table[i * 3 + 1]),
+                                     static_cast<std::uint8_t>(table[i * 3 + 2])};
+            ASSERT_EQ(reading.colors[i], expected) << start << " color " << i;
+        }
     }
 }
 
@@ -407,18 +523,34 @@ TEST(OpensWithPaletteSignature, SignaturesOnly)
 }
 
 // pack's and adjust's test of a file they would write over: a palette
-// read whole, of any format but a color table, which any 768 or 772 bytes
-// are.
-TEST(IsPaletteFile, EveryFormatButAColorTable)
+// read whole, of any format, a color table only when it has 772 bytes whose
+// count and transparency index hold (any 768 bytes are a table).
+TEST(IsPaletteFile, EveryFormatAndATableReadToItsLastByte)
 {
     const std::vector<std::uint8_t> file = numbered_file(1024);
     for (const palette_format format : PALETTE_FORMATS) {
-        EXPECT_EQ(is_palette_file(format_slot(format, file, 3, "ramps")), format != palette_format::act)
-            << palette_format_name(format);
+        EXPECT_TRUE(is_palette_file(format_slot(format, file, 3, "ramps"))) << palette_format_name(format);
     }
+    // As Photoshop saves one: all 256 colors counted, or one transparent.
+    std::vector<std::uint8_t> table(numbered_file(768));
+    table.resize(772, 0xFF);
+    table[768] = 0x01;
+    table[769] = 0x00;
+    EXPECT_TRUE(is_palette_file(table));
+    table[770] = 0x00;
+    table[771] = 0xFF;
+    EXPECT_TRUE(is_palette_file(table));
+    table[770] = 0x01;  // index 511: no counted color
+    EXPECT_FALSE(is_palette_file(table));
+    table[768] = 0x00;  // count 0
+    table[769] = 0x00;
+    table[770] = 0xFF;
+    EXPECT_FALSE(is_palette_file(table));
     const std::pair<std::string, std::string> custom_palette_files[] = {
         {"16 slots", as_text(numbered_file(1024))},
         {"12 slots", as_text(numbered_file(768))},
+        {"12 slots and 4 bytes", as_text(numbered_file(772))},  // count 1, index 515
+        {"a printable table", printable_table("")},
         {"zeros", std::string(1024, '\0')},
         {"one line of hex, then bytes", "00ff00\n" + std::string(57, '\x01')},
         {"a swatch file's start, then bytes",

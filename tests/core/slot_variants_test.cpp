@@ -114,6 +114,30 @@ TEST(AdjustedColor, ChromaAndLightnessFactors)
     }
 }
 
+// A gray has no chroma, so no factor or turn gives it any: every one of the
+// 256 grays comes back as itself, and at any lightness factor as a gray
+// (#7f7f7f came back #847f70 at a chroma factor of a million, #9b7b00 at a
+// hundred million, from the conversion's rounding alone).
+TEST(AdjustedColor, AGrayStaysAGrayAtAnyChromaFactorAndTurn)
+{
+    EXPECT_EQ(adjusted_color({127, 127, 127}, {0.0, 1e6, 1.0}), (rgb_color{127, 127, 127}));
+    for (int k = 0; k < 256; ++k) {
+        const auto v = static_cast<std::uint8_t>(k);
+        const rgb_color gray{v, v, v};
+        for (const double chroma : {0.0, 0.5, 2.0, 1e3, 1e6, 1e8, 1e300}) {
+            for (const double degrees : {0.0, 37.5, 90.0, 180.0, -123.25, 1e9}) {
+                ASSERT_EQ(adjusted_color(gray, {degrees, chroma, 1.0}), gray)
+                    << k << " chroma " << chroma << " turned " << degrees;
+                for (const double lightness : {0.37, 0.999, 1.001, 1.9}) {
+                    const rgb_color got = adjusted_color(gray, {degrees, chroma, lightness});
+                    ASSERT_TRUE(got.red == got.green && got.green == got.blue)
+                        << k << " chroma " << chroma << " turned " << degrees << " lightness " << lightness;
+                }
+            }
+        }
+    }
+}
+
 TEST(AdjustedColors, ChangesOnlyTheRangeAndRefusesBadRangesAndNumbers)
 {
     const slot_colors colors = sample_colors();

@@ -763,6 +763,20 @@ case_signals_leave_no_temporary_file() {
     echo "$killed of 200 runs were killed by their signal"
 }
 
+case_unpack_writes_a_latin1_name_as_utf8() {
+    windows && skip "a file name's bytes that are not UTF-8 are no name on Windows"
+    numbered in.bin 1024
+    local name=$'caf\xe9'
+    cp in.bin "$name.bin"
+    expect 0 unpack "$name.bin" --format gpl
+    [[ $(sed -n 2p "$name-0.gpl") = 'Name: caf?-0' ]] || fail "the GIMP palette's name line is $(sed -n 2p "$name-0.gpl" | od -c | head -2)"
+    expect 0 unpack "$name.bin" --format txt
+    [[ $(sed -n 2p "$name-0.txt" | tr -d '\r') = ';Palette Name: caf?-0' ]] ||
+        fail "the Paint.NET palette's name line is $(sed -n 2p "$name-0.txt" | od -c | head -2)"
+    expect 0 unpack "$name.bin" --format json
+    grep -q '^{"name": "caf?-0", ' "$name-0.json" || fail "the JSON palette's name is not caf?-0: $(head -c 40 "$name-0.json")"
+}
+
 case_unpack_then_pack_gives_any_file_back() {
     local size format suffix
     for size in 0 1 63 64 100 1023 1024 1025 5000; do
@@ -788,9 +802,10 @@ case_a_forgotten_output_is_refused() {
     numbered in.bin 1024
     local format name
     # Every format a file of which tells itself apart from a custom-palette
-    # file: by its signature, or read whole as a palette (json, hex, aco). A
-    # color table (act) is any 768 or 772 bytes, as a file of 12 slots is.
-    for format in pal gpl ase txt png-1 riff json hex aco; do
+    # file: by its signature, or read whole as a palette (json, hex, aco, and
+    # act's 772 bytes, count and transparency index included). A color table
+    # of 768 bytes cannot be told from a file of 12 slots.
+    for format in pal gpl ase txt png-1 riff json hex aco act; do
         rm -rf out && mkdir out
         expect 0 unpack in.bin --format "$format" --output-dir out
         name=$(find out -name 'in-0.*')
@@ -1004,6 +1019,28 @@ ROWS
     # What changes nothing writes nothing.
     expect 0 adjust in.bin --slot 7 --hue 360
     cmp -s in.bin kept.bin || fail "a whole turn in place changed the file"
+}
+
+case_adjust_keeps_a_gray_gray() {
+    # Slot 0 of the example is a ramp of grays, black to white: no chroma
+    # factor or turn gives one of them a chroma, so nothing changes.
+    cp "$here/../../examples/ramps.bin" in.bin
+    cp in.bin kept.bin
+    local args
+    for args in '--chroma 1e6' '--chroma 1e8 --hue 77' '--hue -123.5 --chroma 4'; do
+        # shellcheck disable=SC2086  # the words of a case
+        expect 0 adjust in.bin --slot 0 $args --output out.bin
+        cmp -s out.bin kept.bin || fail "adjust --slot 0 $args changed a gray: $(cmp -l out.bin kept.bin | head -3 | tr '\n' ' ')"
+    done
+    # At any lightness factor a gray stays a gray.
+    expect 0 adjust in.bin --slot 0 --chroma 1e6 --lightness 0.77 --output out.bin
+    expect 0 show out.bin
+    local color colors
+    colors=$(grep '^ *0 ' "$work/stdout" | grep -oE '#[0-9a-f]{6}')
+    [[ $(wc -w <<<"$colors") = 16 ]] || fail "show gave slot 0 as $(head -1 "$work/stdout")"
+    for color in $colors; do
+        [[ ${color:1:2} = "${color:3:2}" && ${color:3:2} = "${color:5:2}" ]] || fail "a gray became $color"
+    done
 }
 
 case_adjust_and_ramp_usage_errors() {

@@ -60,3 +60,14 @@ bool is_counted_act_palette(std::span<const std::uint8_t> bytes)
            (transparent == NO_TRANSPARENT_COLOR || transparent < count) &&
            std::all_of(unused.begin(), unused.end(), [](std::uint8_t byte) { return byte == 0; });
 }
+
+bool has_act_count(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() != ACT_BYTES) {
+        return false;
+    }
+    const std::size_t count = u16_at(bytes, ACT_COLORS_BYTES);
+    const std::size_t transparent = u16_at(bytes, ACT_COLORS_BYTES + 2);
+    return count >= 1 && count <= TABLE_COLORS &&
+           (transparent == NO_TRANSPARENT_COLOR || transparent < count);
+}

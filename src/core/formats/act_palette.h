@@ -33,3 +33,9 @@ palette_reading read_act_palette(std::span<const std::uint8_t> bytes);
 // after the counted colors are all zero. A PNG ends with its IEND chunk, a
 // text file holds no zero bytes, and a swatch file's blocks are not zero.
 bool is_counted_act_palette(std::span<const std::uint8_t> bytes);
+
+// Whether `bytes` are a color table read whole, to its last byte: 772 bytes
+// whose count is 1 to 256 and whose transparency index is none (0xFFFF) or
+// one of the counted colors, as Photoshop and the writer make them. (Any 768
+// bytes are a table too, and a custom-palette file of 12 slots.)
+bool has_act_count(std::span<const std::uint8_t> bytes);

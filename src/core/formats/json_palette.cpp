@@ -49,6 +49,8 @@ struct json_reader {
     std::size_t at = 0;
     std::string error;  // "line L, column C: what"
     std::optional<std::vector<rgb_color>> colors;
+    bool any_bytes = false;     // a byte that is not UTF-8 is a character of a string
+    bool read_a_color = false;  // the colors array's first color was read
 
     bool failed() const { return !error.empty(); }
 
@@ -89,6 +91,9 @@ struct json_reader {
     {
         if (at_end()) {
             return "the end of the file";
+        }
+        if (static_cast<unsigned char>(text[at]) >= 0x80 && utf8_sequence_length(text, at) == 0) {
+            return "a byte that is not UTF-8";
         }
         return '"' + printable(text.substr(at, 1)) + '"';
     }
@@ -184,10 +189,11 @@ struct json_reader {
                 return fail("a control character inside a string");
             }
             if (byte >= 0x80) {
-                const std::size_t length = utf8_sequence_length(text, at);
-                if (length == 0) {
+                std::size_t length = utf8_sequence_length(text, at);
+                if (length == 0 && !any_bytes) {
                     return fail("a byte that is not UTF-8 inside a string");
                 }
+                length = length == 0 ? 1 : length;
                 value.append(text.substr(at, length));
                 at += length;
                 continue;
@@ -348,6 +354,7 @@ struct json_reader {
                     what.append(printable(digits)).append("\" is not a color (rrggbb in hexadecimal)"));
             }
             read.push_back(*color);
+            read_a_color = true;
             skip_white_space();
             if (peek() == ']') {
                 ++at;
@@ -420,10 +427,14 @@ bool opens_as_json_object(std::string_view text)
     return first != std::string_view::npos && text[first] == '{';
 }
 
-palette_reading read_json_palette(std::string_view text)
+namespace {
+
+// The reader after reading `text` whole, or as far as its first error.
+json_reader json_read(std::string_view text, bool any_bytes)
 {
     json_reader reader;
     reader.text = text;
+    reader.any_bytes = any_bytes;
     if (text.starts_with(BYTE_ORDER_MARK)) {
         reader.at = BYTE_ORDER_MARK.size();
     }
@@ -438,8 +449,21 @@ palette_reading read_json_palette(std::string_view text)
             reader.fail("the object has no \"colors\" array");
         }
     }
+    return reader;
+}
+
+}  // namespace
+
+palette_reading read_json_palette(std::string_view text)
+{
+    json_reader reader = json_read(text, false);
     if (reader.failed()) {
         return {{}, reader.error};
     }
     return {std::move(*reader.colors), {}};
+}
+
+bool reads_a_json_color(std::string_view text)
+{
+    return json_read(text, true).read_a_color;
 }

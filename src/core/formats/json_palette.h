@@ -8,7 +8,8 @@
 // text (RFC 8259, nested at most 64 deep, a UTF-8 byte-order mark allowed)
 // that is an object with a "colors" array of strings of six hexadecimal
 // digits, either case, a leading # allowed; other keys and their values are
-// skipped. Anything else is refused by its line and column.
+// skipped. Anything else is refused by its line and column, a byte that is
+// not UTF-8 (JSON text is UTF-8) too.
 #pragma once
 
 #include "palette_reading.h"
@@ -23,3 +24,9 @@ palette_reading read_json_palette(std::string_view text);
 // Whether `text` opens as a JSON object: "{" first, after a UTF-8
 // byte-order mark and white space.
 bool opens_as_json_object(std::string_view text);
+
+// Whether the reader reads a first color from `text`, its bytes that are not
+// UTF-8 taken as characters of the strings they stand in: the object opens
+// as a JSON palette's, as far as the first color of its "colors" array,
+// whatever follows it.
+bool reads_a_json_color(std::string_view text);

@@ -60,3 +60,15 @@ palette_reading read_paint_net_palette(std::string_view text)
     }
     return reading;
 }
+
+bool reads_a_paint_net_color(std::string_view text)
+{
+    text = without_byte_order_mark(text);
+    while (!text.empty()) {
+        const std::string_view value = trimmed(next_line(text));
+        if (!value.empty() && !value.starts_with(';')) {
+            return paint_net_color(value).has_value();
+        }
+    }
+    return false;
+}

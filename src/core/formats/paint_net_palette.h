@@ -12,7 +12,8 @@
 // not empty or a comment is an error) and ignores the alpha digits; it also
 // takes RRGGBB without alpha,
 // either case, blanks around a value, empty lines, LF or CR LF, and a UTF-8
-// byte-order mark.
+// byte-order mark. A comment may hold any bytes, as Paint.NET skips them
+// (a name saved in Latin-1, say).
 #pragma once
 
 #include "palette_reading.h"
@@ -26,3 +27,7 @@ inline constexpr std::size_t PAINT_NET_MAX_COLORS = 96;
 std::string format_paint_net_palette(const slot_colors& colors, std::string_view name);
 
 palette_reading read_paint_net_palette(std::string_view text);
+
+// Whether the reader reads a first color from `text`: its first line that
+// is not empty or a comment is a color, whatever follows it.
+bool reads_a_paint_net_color(std::string_view text);

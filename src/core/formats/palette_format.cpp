@@ -58,17 +58,22 @@ std::vector<std::uint8_t> bytes_of(std::string_view text)
 }
 
 // A name for a palette's name line: control characters (a line end would
-// end the line early) as '?'.
-std::string one_line(std::string_view name)
+// end the line early) and bytes that are not UTF-8 (a file name in Latin-1:
+// GIMP shows no such name) as '?', as the JSON writer writes them.
+std::string name_line(std::string_view name)
 {
-    std::string out(name);
-    std::replace_if(
-        out.begin(), out.end(),
-        [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return byte < 0x20 || byte == 0x7F;
-        },
-        '?');
+    std::string out;
+    for (std::size_t i = 0; i < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const std::size_t length = byte < 0x80 ? 1 : utf8_sequence_length(name, i);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out += name.substr(i, length);
+        i += length;
+    }
     return out;
 }
 
@@ -85,10 +90,9 @@ std::string_view first_line(std::string_view text)
     return {};
 }
 
-// Whether `text` is printable text, as a text palette is: printable ASCII,
-// tabs, line ends and whole UTF-8 sequences, no other control character or
-// byte. A color table's bytes nearly always have some; one that has none
-// is read as text, never as a table.
+// Whether `text` is printable text: printable ASCII, tabs, line ends and
+// whole UTF-8 sequences, no other control character or byte. A swatch
+// file's bytes always have some (its version's zero byte first).
 bool is_text(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
@@ -144,21 +148,56 @@ std::optional<palette_format> text_signature_format(std::string_view text)
     return std::nullopt;
 }
 
-bool only_hex_lines(std::string_view text)
+// Whether `text` is lines of text in any 8-bit encoding (UTF-8, Latin-1,
+// ...): no control character but tab, CR and LF, and at least one LF. A
+// color table's bytes nearly always hold other control characters, and one
+// whose bytes are all printable (every channel 40 to 120, say) no line end.
+bool is_lines_of_text(std::string_view text)
 {
-    text = without_byte_order_mark(text);
-    bool any = false;
-    while (!text.empty()) {
-        const std::string_view line = trimmed(next_line(text));
-        if (line.empty()) {
-            continue;
-        }
-        if (!hex_line_color(line)) {
+    bool line_end = false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F) {
             return false;
         }
-        any = true;
+        line_end = line_end || c == '\n';
     }
-    return any;
+    return line_end;
+}
+
+// JSON, Paint.NET palette or hex list, the text palettes without a
+// signature, by how the text opens: "{" first (after a UTF-8 byte-order
+// mark and white space), a first line not empty that is a ";" comment, or
+// a first line that is a hex color (whose reader then names any line that
+// is wrong).
+std::optional<palette_format> unsigned_text_format(std::string_view text)
+{
+    if (opens_as_json_object(text)) {
+        return palette_format::json;
+    }
+    const std::string_view first = first_line(text);
+    if (first.starts_with(';')) {
+        return palette_format::txt;
+    }
+    if (hex_line_color(first)) {
+        return palette_format::hex;
+    }
+    return std::nullopt;
+}
+
+// Whether the reader of `format`, a text palette without a signature, reads
+// a first color from `text`, whatever follows it (see reads_a_json_color and
+// reads_a_paint_net_color; a hex list's first line is its first color).
+bool reads_a_first_color(palette_format format, std::string_view text)
+{
+    switch (format) {
+    case palette_format::json:
+        return reads_a_json_color(text);
+    case palette_format::txt:
+        return reads_a_paint_net_color(text);
+    default:
+        return true;
+    }
 }
 
 }  // namespace
@@ -202,7 +241,7 @@ std::vector<std::uint8_t> format_slot(palette_format format, std::span<const std
                                       std::string_view base_name)
 {
     const slot_colors colors = shown_slot_colors(file, slot);
-    const std::string name = one_line(base_name) + '-' + std::to_string(slot);
+    const std::string name = name_line(base_name) + '-' + std::to_string(slot);
     switch (format) {
     case palette_format::pal: {
         std::array<char, JASC_PAL_MAX_BYTES> text{};
@@ -246,29 +285,24 @@ std::optional<palette_format> find_palette_format(std::span<const std::uint8_t> 
     if (const std::optional<palette_format> format = text_signature_format(text)) {
         return format;
     }
-    const bool act_size = bytes.size() == ACT_COLORS_BYTES || bytes.size() == ACT_BYTES;
-    const bool text_file = is_text(text);
-    const bool aco = !text_file && opens_as_aco_palette(bytes);
-    if (act_size && !text_file && !(aco && read_aco_palette(bytes).error.empty())) {
+    const bool aco = !is_text(text) && opens_as_aco_palette(bytes);
+    const std::optional<palette_format> text_format = unsigned_text_format(text);
+    if (bytes.size() == ACT_COLORS_BYTES || bytes.size() == ACT_BYTES) {
+        // Any bytes of this size are a color table, unless they are a swatch
+        // file to the last byte, or a text palette: as far as a first color,
+        // or lines of text that open as one (whose reader's error stands).
+        if (aco && read_aco_palette(bytes).error.empty()) {
+            return palette_format::aco;
+        }
+        if (text_format && (reads_a_first_color(*text_format, text) || is_lines_of_text(text))) {
+            return text_format;
+        }
         return palette_format::act;
     }
     if (aco) {
         return palette_format::aco;
     }
-    if (text_file && opens_as_json_object(text)) {
-        return palette_format::json;
-    }
-    const std::string_view first = first_line(text);
-    if (first.starts_with(';')) {
-        return palette_format::txt;
-    }
-    if (only_hex_lines(text)) {
-        return palette_format::hex;
-    }
-    if (hex_line_color(first)) {
-        return palette_format::hex;
-    }
-    return std::nullopt;
+    return text_format;
 }
 
 namespace {
@@ -358,6 +392,9 @@ bool opens_with_palette_signature(std::span<const std::uint8_t> start)
 bool is_palette_file(std::span<const std::uint8_t> file)
 {
     if (opens_with_palette_signature(file)) {
+        return true;
+    }
+    if (has_act_count(file)) {
         return true;
     }
     const std::optional<palette_format> format = find_palette_format(file);

@@ -65,18 +65,22 @@ std::vector<std::uint8_t> format_slot(palette_format format, std::span<const std
 // this order: 772 bytes that end with a color table's count and
 // transparency index (is_counted_act_palette); the signatures of PNG, ASEF
 // and RIFF PAL; the first line JASC-PAL, GIMP Palette or ;paint.net (after
-// a UTF-8 byte-order mark and blanks, as their readers take it); 768 or 772
-// bytes that are not printable text (control characters other than tab, CR
-// and LF, or bytes that are not UTF-8: a Photoshop color table, even when
-// it is also a swatch file or an Autodesk Animator .col, which cannot be
-// told from one, unless it reads as a swatch file to its last byte); other
-// bytes that are not text and open as a Photoshop swatch file (version 1 or
-// 2, a count, a first color); text whose first
-// character is "{" (JSON); a first line not empty that is a ";" comment
-// (Paint.NET); lines of rrggbb or rrggbbaa only (hex); a first line that is
-// one (hex, whose reader then names the line that is wrong). None when it is
-// none of them: printable text is never a color table. A PNG of any size is
-// png_1 (unless it is a counted color table too).
+// a UTF-8 byte-order mark and blanks, as their readers take it); then, of
+// 768 or 772 bytes, a swatch file read to its last byte, a text palette
+// below whose reader reads a first color from them (reads_a_json_color,
+// reads_a_paint_net_color, a first line that is a hex color) or that are
+// lines of text (no control character but tab, CR and LF, Latin-1 or any
+// other 8-bit bytes allowed, and a line end) opening as one: its reader's
+// error, a bad line or a byte that is not UTF-8 where the format allows
+// none, stands; and any other such bytes a Photoshop color table (even
+// printable ones without a line end, or an Autodesk Animator .col, which
+// cannot be told from one); of other sizes, bytes that are not text and open as a
+// Photoshop swatch file (version 1 or 2, a count, a first color); text
+// whose first character is "{" (JSON, UTF-8 or not: its reader names the
+// first byte that is not); a first line not empty that is a ";" comment
+// (Paint.NET); a first line that is rrggbb or rrggbbaa (hex, whose reader
+// then names any line that is wrong). None when it is none of them. A PNG
+// of any size is png_1 (unless it is a counted color table too).
 std::optional<palette_format> find_palette_format(std::span<const std::uint8_t> bytes);
 
 // The largest palette file read: room for any PNG of 4096 x 4096 pixels at
@@ -104,6 +108,8 @@ bool opens_with_palette_signature(std::span<const std::uint8_t> start);
 // True when `file`, a whole file, is a palette file, never a custom-palette
 // file: it opens with a palette format's signature, or it is read whole,
 // without an error, as a palette of a format without one (JSON, hex,
-// Paint.NET text, a Photoshop swatch file). A color table is never counted:
-// any 768 or 772 bytes are one, a custom-palette file of 12 slots too.
+// Paint.NET text, a Photoshop swatch file, a color table of 772 bytes whose
+// count and transparency index hold: has_act_count). A color table of 768
+// bytes is never counted: any 768 bytes are one, a custom-palette file of
+// 12 slots too.
 bool is_palette_file(std::span<const std::uint8_t> file);
