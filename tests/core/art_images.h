@@ -8,6 +8,7 @@
 #include "png_chunks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -57,6 +58,8 @@ inline void chunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::sp
     append_png_chunk(out, {type[0], type[1], type[2], type[3]}, data);
 }
 
+inline std::vector<std::uint8_t> indexed_rows(const indexed_art& art);
+
 inline std::vector<std::uint8_t> indexed_png(const indexed_art& art)
 {
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -77,6 +80,18 @@ inline std::vector<std::uint8_t> indexed_png(const indexed_art& art)
     if (!art.alpha.empty()) {
         chunk(out, "tRNS", art.alpha);
     }
+    chunk(out, "IDAT", stored_zlib(indexed_rows(art)));
+    if (art.text) {
+        chunk(out, "tEXt", words);
+    }
+    chunk(out, "IEND", {});
+    return out;
+}
+
+// The rows of `art`'s image data, each a filter byte 0 and its pixels'
+// indices packed at its depth, as indexed_png deflates them.
+inline std::vector<std::uint8_t> indexed_rows(const indexed_art& art)
+{
     std::vector<std::uint8_t> rows;
     const std::size_t per_byte = 8U / art.depth;
     for (std::uint32_t y = 0; y < art.height; ++y) {
@@ -91,11 +106,33 @@ inline std::vector<std::uint8_t> indexed_png(const indexed_art& art)
             rows.push_back(byte);
         }
     }
-    chunk(out, "IDAT", stored_zlib(rows));
-    if (art.text) {
-        chunk(out, "tEXt", words);
+    return rows;
+}
+
+// `png` with the chunks of `types` (IDAT: every one) replaced by the chunks
+// `with`, each a type and its data, in their place.
+struct new_chunk {
+    std::array<char, 4> type;
+    std::vector<std::uint8_t> data;
+};
+
+inline std::vector<std::uint8_t> with_chunks(std::span<const std::uint8_t> png, const std::array<char, 4>& type,
+                                             const std::vector<new_chunk>& with)
+{
+    const png_chunks chunks = read_png_chunks(png);
+    std::vector<std::uint8_t> out(png.begin(), png.begin() + 8);
+    bool placed = false;
+    for (const png_chunk& c : chunks.chunks) {
+        if (c.type != type) {
+            out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(c.at),
+                       png.begin() + static_cast<std::ptrdiff_t>(c.at + PNG_CHUNK_FRAME_BYTES + c.length));
+            continue;
+        }
+        for (const new_chunk& n : placed ? std::vector<new_chunk>{} : with) {
+            append_png_chunk(out, n.type, n.data);
+        }
+        placed = true;
     }
-    chunk(out, "IEND", {});
     return out;
 }
 
