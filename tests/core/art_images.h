@@ -116,7 +116,8 @@ struct new_chunk {
     std::vector<std::uint8_t> data;
 };
 
-inline std::vector<std::uint8_t> with_chunks(std::span<const std::uint8_t> png, const std::array<char, 4>& type,
+inline std::vector<std::uint8_t> with_chunks(std::span<const std::uint8_t> png,
+                                             const std::array<char, 4>& type,
                                              const std::vector<new_chunk>& with)
 {
     const png_chunks chunks = read_png_chunks(png);

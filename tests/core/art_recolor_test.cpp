@@ -137,30 +137,34 @@ std::vector<malformed_case> malformed_cases()
 
     std::vector<std::uint8_t> cut = deflated(rows_of());
     cut.resize(cut.size() - 6);  // the Adler-32 and the last deflate bytes
-    cases.push_back({"truncated_deflate", with_image_data(cut), "byte 117: the image data cannot be inflated (bad huffman code)"});
+    cases.push_back({"truncated_deflate", with_image_data(cut),
+                     "byte 117: the image data cannot be inflated (bad huffman code)"});
 
     rows = rows_of();
     rows.resize(10);
-    cases.push_back({"missing_rows", with_image_data(stored_zlib(rows)),
-                     "byte 101: the image data ends inside its rows: it inflates to 10 bytes, the 3 rows of the "
-                     "image's header take 15"});
+    cases.push_back(
+        {"missing_rows", with_image_data(stored_zlib(rows)),
+         "byte 101: the image data ends inside its rows: it inflates to 10 bytes, the 3 rows of the "
+         "image's header take 15"});
 
     rows = rows_of();
     rows.insert(rows.end(), {0, 1, 2, 3, 4});
     cases.push_back({"a_row_too_many", with_image_data(stored_zlib(rows)),
                      "byte 101: the image data inflates to more than the 3 rows of the image's header"});
 
-    cases.push_back(
-        {"unknown_critical_chunk",
-         art_images::with_chunks(indexed_png(sixteen_colors()), {'I', 'D', 'A', 'T'},
-                                 {{{'A', 'B', 'C', 'D'}, {1, 2, 3}}, {{'I', 'D', 'A', 'T'}, stored_zlib(rows_of())}}),
-         "byte 93: the ABCD chunk is critical (its type begins with a capital) and unknown: no PNG reader can "
-         "show the image without it"});
+    cases.push_back({"unknown_critical_chunk",
+                     art_images::with_chunks(
+                         indexed_png(sixteen_colors()), {'I', 'D', 'A', 'T'},
+                         {{{'A', 'B', 'C', 'D'}, {1, 2, 3}}, {{'I', 'D', 'A', 'T'}, stored_zlib(rows_of())}}),
+                     "byte 93: the ABCD chunk is critical (its type begins with a capital) and unknown: no "
+                     "PNG reader can "
+                     "show the image without it"});
 
     indexed_art transparent = sixteen_colors();
     transparent.alpha.assign(257, 128);
-    cases.push_back({"trns_longer_than_plte", indexed_png(transparent),
-                     "byte 93: the tRNS chunk holds 257 alpha values, more than the 16 entries of the palette"});
+    cases.push_back(
+        {"trns_longer_than_plte", indexed_png(transparent),
+         "byte 93: the tRNS chunk holds 257 alpha values, more than the 16 entries of the palette"});
 
     indexed_art eleven = sixteen_colors();
     eleven.depth = 4;
@@ -193,12 +197,13 @@ std::vector<malformed_case> malformed_cases()
     checked = stored_zlib(rows_of());
     const std::vector<std::uint8_t> first(checked.begin(), checked.begin() + 10);
     const std::vector<std::uint8_t> second(checked.begin() + 10, checked.end());
-    cases.push_back({"image_data_split_by_another_chunk",
-                     art_images::with_chunks(indexed_png(sixteen_colors()), {'I', 'D', 'A', 'T'},
-                                             {{{'I', 'D', 'A', 'T'}, first},
-                                              {{'t', 'E', 'X', 't'}, {'a', 0, 'b'}},
-                                              {{'I', 'D', 'A', 'T'}, second}}),
-                     "byte 130: the image data is split by another chunk: its IDAT chunks must follow one another"});
+    cases.push_back(
+        {"image_data_split_by_another_chunk",
+         art_images::with_chunks(indexed_png(sixteen_colors()), {'I', 'D', 'A', 'T'},
+                                 {{{'I', 'D', 'A', 'T'}, first},
+                                  {{'t', 'E', 'X', 't'}, {'a', 0, 'b'}},
+                                  {{'I', 'D', 'A', 'T'}, second}}),
+         "byte 130: the image data is split by another chunk: its IDAT chunks must follow one another"});
     return cases;
 }
 
@@ -207,9 +212,9 @@ class RefusesMalformedArt : public testing::TestWithParam<malformed_case> {};
 TEST_P(RefusesMalformedArt, BeforeAnythingIsMade)
 {
     const malformed_case& c = GetParam();
-    ASSERT_EQ(read_png_chunks(c.png).error.empty(),
-              c.name != "unknown_critical_chunk" && c.name != "trns_longer_than_plte" &&
-                  c.name != "image_data_split_by_another_chunk");
+    ASSERT_EQ(read_png_chunks(c.png).error.empty(), c.name != "unknown_critical_chunk" &&
+                                                        c.name != "trns_longer_than_plte" &&
+                                                        c.name != "image_data_split_by_another_chunk");
     const art_recoloring recolored = recolor_art(c.png, slot_of(1), std::nullopt);
     EXPECT_EQ(recolored.error, c.error);
     EXPECT_TRUE(recolored.bytes.empty());
@@ -220,7 +225,9 @@ TEST_P(RefusesMalformedArt, BeforeAnythingIsMade)
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, RefusesMalformedArt, testing::ValuesIn(malformed_cases()),
-                         [](const testing::TestParamInfo<malformed_case>& param) { return param.param.name; });
+                         [](const testing::TestParamInfo<malformed_case>& param) {
+                             return param.param.name;
+                         });
 
 TEST(RefusesMalformedArt, ThatDoesNotOpenAsAZlibStream)
 {

@@ -104,7 +104,38 @@ INSTANTIATE_TEST_SUITE_P(
                   as_text(from_hex(
                       "89504e470d0a1a0a0000000d4948445200000001000000011002000000c0e78f9d0000000f49444154"
                       "789c631032f9cfc0c0080005740147b3622c460000000049454e44ae426082")),
-                  {{0x12, 0xFF, 0x00}}},
+                  {{0x12, 0xFE, 0x00}}},  // 0x1234, 0xFF00, 0x0001 rounded
+        // A 16-bit strip of 16 colors as GIMP exports one, each channel
+        // rounded to the nearest (v * 255 + 32767) / 65535: 6 of them differ
+        // from the 16-bit values' high bytes.
+        read_case{"sixteen_bits_rounded_to_the_nearest",
+                  as_text(from_hex(
+                      "89504e470d0a1a0a0000000d4948445200000010000000011002000000088b654b000000614944415478da"
+                      "05c1411180201404d0c5a35e1c13382470c60218820a1e35c25f636004538849b0810958dfc3f0813223"
+                      "4173706a8eca2a619ed735a51e232600121918b4e0beb3e5a765878e9efef016e375418545af25249dd8"
+                      "b863a7a3b36a3fc46f29f977a06d0f0000000049454e44ae426082")),
+                  {{19, 0, 255},
+                   {127, 128, 128},
+                   {1, 2, 2},
+                   {254, 254, 254},
+                   {51, 102, 153},
+                   {16, 32, 48},
+                   {0, 255, 128},
+                   {64, 65, 65},
+                   {192, 193, 193},
+                   {10, 11, 11},
+                   {34, 34, 34},
+                   {85, 170, 1},
+                   {224, 224, 225},
+                   {152, 153, 153},
+                   {110, 111, 111},
+                   {1, 1, 254}}},
+        // 16-bit RGBA: alpha 255 of 65535 is not fully transparent, 0 is.
+        read_case{"sixteen_bits_alpha_255_is_seen",
+                  as_text(from_hex(
+                      "89504e470d0a1a0a0000000d49484452000000030000000110060000004b70c8f70000001b4944415478da"
+                      "63103209ab98b587e1ffffff0c10d00082ffff03006bfa08e609c2a4ad0000000049454e44ae426082")),
+                  {{18, 86, 154}, {0, 0, 0}}},
         read_case{"indexed_4_bits_text_chunk_first",
                   as_text(from_hex(
                       "89504e470d0a1a0a0000000d4948445200000002000000010403000000060c62b90000000a74455874"

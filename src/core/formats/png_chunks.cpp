@@ -183,8 +183,8 @@ std::string order_error(const png_chunk& chunk, const png_header& header, const 
     if (is(chunk, "IDAT") && seen.after_image_data) {
         return "the image data is split by another chunk: its IDAT chunks must follow one another";
     }
-    if (chunk.type[0] >= 'A' && chunk.type[0] <= 'Z' && !is(chunk, "PLTE") &&
-        !is(chunk, "IDAT") && !is(chunk, "IEND")) {
+    if (chunk.type[0] >= 'A' && chunk.type[0] <= 'Z' && !is(chunk, "PLTE") && !is(chunk, "IDAT") &&
+        !is(chunk, "IEND")) {
         return named(chunk) + " is critical (its type begins with a capital) and unknown: no PNG reader can "
                               "show the image without it";
     }

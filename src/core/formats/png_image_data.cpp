@@ -34,10 +34,10 @@ std::string hex32(std::uint32_t value)
 // The image data's IDAT chunks as one stream: where each chunk's data lies
 // in the file and in the stream.
 struct image_data {
-    std::vector<std::uint8_t> joined;       // the stream, when more than one chunk holds it
-    std::span<const std::uint8_t> stream;   // the stream itself
-    std::vector<std::size_t> file_at;       // each IDAT's first data byte in the file
-    std::vector<std::size_t> stream_at;     // and in the stream
+    std::vector<std::uint8_t> joined;      // the stream, when more than one chunk holds it
+    std::span<const std::uint8_t> stream;  // the stream itself
+    std::vector<std::size_t> file_at;      // each IDAT's first data byte in the file
+    std::vector<std::size_t> stream_at;    // and in the stream
 };
 
 image_data joined_image_data(std::span<const std::uint8_t> png, const png_chunks& chunks)
@@ -59,7 +59,8 @@ image_data joined_image_data(std::span<const std::uint8_t> png, const png_chunks
     for (std::size_t i = 0; i < data.file_at.size(); ++i) {
         const std::size_t end = i + 1 < data.stream_at.size() ? data.stream_at[i + 1] : total;
         const auto from = png.begin() + static_cast<std::ptrdiff_t>(data.file_at[i]);
-        data.joined.insert(data.joined.end(), from, from + static_cast<std::ptrdiff_t>(end - data.stream_at[i]));
+        data.joined.insert(data.joined.end(), from,
+                           from + static_cast<std::ptrdiff_t>(end - data.stream_at[i]));
     }
     data.stream = data.joined;
     return data;
@@ -236,8 +237,8 @@ std::string rows_error(std::uint8_t* rows, const png_chunks& chunks, std::size_t
     const bool indexed = header.color_type == PNG_INDEXED;
     const std::size_t entries = indexed ? chunks.chunks[chunks.palette].length / 3 : 0;
     const bool check_indices = indexed && entries < (std::size_t{1} << header.bit_depth);
-    const std::array<bool, 256> past = check_indices ? bytes_past_palette(header.bit_depth, entries)
-                                                     : std::array<bool, 256>{};
+    const std::array<bool, 256> past =
+        check_indices ? bytes_past_palette(header.bit_depth, entries) : std::array<bool, 256>{};
     const std::vector<pass> passes = passes_of(header);
     std::size_t at = 0;
     for (std::size_t p = 0; p < passes.size(); ++p) {
@@ -248,19 +249,21 @@ std::string rows_error(std::uint8_t* rows, const png_chunks& chunks, std::size_t
             const std::uint8_t filter = rows[at];
             std::uint8_t* const row = rows + at + 1;
             if (filter > LAST_FILTER) {
-                return at_byte(first_byte, "row " + std::to_string(y + 1) + where + " of the image data has filter type " +
+                return at_byte(first_byte, "row " + std::to_string(y + 1) + where +
+                                               " of the image data has filter type " +
                                                std::to_string(filter) + ", which is none of PNG's (0 to 4)");
             }
             if (check_indices) {
                 if (filter != 0) {
                     unfilter(filter, row, above, row_bytes, step);
                 }
-                const std::uint32_t x = index_past_palette(row, passes[p].width, row_bytes, header.bit_depth,
-                                                           entries, past);
+                const std::uint32_t x =
+                    index_past_palette(row, passes[p].width, row_bytes, header.bit_depth, entries, past);
                 if (x < passes[p].width) {
-                    return at_byte(first_byte, "pixel " + std::to_string(x + 1) + " of row " + std::to_string(y + 1) +
-                                                   where + " has an index past the palette's " +
-                                                   std::to_string(entries) + (entries == 1 ? " entry" : " entries"));
+                    return at_byte(first_byte,
+                                   "pixel " + std::to_string(x + 1) + " of row " + std::to_string(y + 1) +
+                                       where + " has an index past the palette's " + std::to_string(entries) +
+                                       (entries == 1 ? " entry" : " entries"));
                 }
             }
             above = row;
@@ -312,8 +315,8 @@ std::string png_image_data_error(std::span<const std::uint8_t> png, const png_ch
                                  data.stream[made.consumed + 3];
     const std::uint32_t computed = adler32(std::span(inflated.get(), expected));
     if (stored != computed) {
-        return at_byte(check_at, "the image data's Adler-32 is " + hex32(stored) + ", its inflated rows give " +
-                                     hex32(computed));
+        return at_byte(check_at, "the image data's Adler-32 is " + hex32(stored) +
+                                     ", its inflated rows give " + hex32(computed));
     }
     if (left > 4) {
         return at_byte(file_byte(data, made.consumed + 4),

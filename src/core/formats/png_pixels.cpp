@@ -106,7 +106,8 @@ rgba_pixels decode_png_pixels(std::span<const std::uint8_t> png)
             image.error = "the image cannot be decoded (" + shown_reason(stbi_failure_reason()) + ")";
             return image;
         }
-        image.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        image.pixels.assign(pixels,
+                            pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
         stbi_image_free(pixels);
     }
     image.width = static_cast<std::uint32_t>(width);
@@ -122,7 +123,8 @@ inflation inflate_zlib(std::span<const std::uint8_t> in, std::span<std::uint8_t>
     stream.zbuffer = const_cast<stbi_uc*>(in.data());  // NOLINT(cppcoreguidelines-pro-type-const-cast)
     stream.zbuffer_end = stream.zbuffer + in.size();
     stbi__g_failure_reason = nullptr;
-    char* const start = reinterpret_cast<char*>(out.data());  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+    char* const start =
+        reinterpret_cast<char*>(out.data());  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
     const int made = stbi__do_zlib(&stream, start, static_cast<int>(out.size()), 0, 1);
     result.size = static_cast<std::size_t>(stream.zout - start);
     const std::size_t read = static_cast<std::size_t>(stream.zbuffer - in.data());
