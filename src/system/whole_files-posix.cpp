@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-file_contents read_file(const char* path, std::size_t limit)
+file_contents read_file(const char* path, std::size_t limit, std::span<const std::uint8_t> signature)
 {
     file_contents contents{false, 0, 0, {}};
     const int descriptor = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
@@ -28,7 +28,11 @@ file_contents read_file(const char* path, std::size_t limit)
         if (got == contents.bytes.size()) {
             contents.bytes.resize(std::min(limit, got * 2));
         }
-        const ssize_t size = read(descriptor, contents.bytes.data() + got, contents.bytes.size() - got);
+        // The signature alone first, then, when the file begins with it, the rest.
+        const std::size_t room = got < signature.size()
+                                     ? std::min(signature.size() - got, contents.bytes.size() - got)
+                                     : contents.bytes.size() - got;
+        const ssize_t size = read(descriptor, contents.bytes.data() + got, room);
         if (size < 0 && errno == EINTR) {
             continue;
         }
@@ -38,6 +42,10 @@ file_contents read_file(const char* path, std::size_t limit)
             break;
         }
         got += static_cast<std::size_t>(size);
+        if (got == signature.size() &&
+            !std::equal(signature.begin(), signature.end(), contents.bytes.begin())) {
+            break;
+        }
     }
     (void)close(descriptor);  // only read: no byte depends on this close
     contents.bytes.resize(got);
