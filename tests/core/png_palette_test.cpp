@@ -51,6 +51,7 @@ TEST_P(WritesPngStrip, IndexedWithTheSlotsPalette)
               "IDAT");
     EXPECT_EQ(idat + 12 + length + end.size(), png.size());
     EXPECT_EQ(read_png_palette(png).colors, fixture_colors(16));
+    EXPECT_EQ(read_png_palette(png).warning, "");  // its squares in PLTE's order
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WritesPngStrip,
@@ -143,6 +144,70 @@ INSTANTIATE_TEST_SUITE_P(
                       "4154789c6310020000140013021d7bdb0000000049454e44ae426082")),
                   {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}}),
     case_name<read_case>);
+
+// Strips of slot 3 and 5 of examples/ramps.bin (written by unpack at 1 and
+// 8 pixels a color) run through pngquant, which reorders PLTE, or merges
+// it to fewer colors: read in the squares' order, with a warning.
+struct strip_order_case {
+    std::string_view name;
+    std::string_view hex;
+    std::vector<rgb_color> colors;
+};
+
+std::vector<rgb_color> blue_ramp()
+{
+    std::vector<rgb_color> colors;
+    for (int k = 0; k < 16; ++k) {
+        colors.push_back({0, 0, static_cast<std::uint8_t>(16 * k + 15)});
+    }
+    return colors;
+}
+
+std::vector<rgb_color> merged_ramp()
+{
+    const std::vector<rgb_color> plte = {{0, 39, 39},   {0, 208, 208}, {0, 95, 95},
+                                         {0, 248, 248}, {0, 135, 135}, {0, 167, 167}};
+    std::vector<rgb_color> colors;
+    for (const int index : {0, 0, 0, 0, 2, 2, 2, 4, 4, 5, 5, 1, 1, 1, 3, 3}) {
+        colors.push_back(plte[static_cast<std::size_t>(index)]);
+    }
+    return colors;
+}
+
+class ReadsPngStrip : public testing::TestWithParam<strip_order_case> {};
+
+TEST_P(ReadsPngStrip, InItsSquaresOrder)
+{
+    const palette_reading reading = read_png_palette(from_hex(GetParam().hex));
+    EXPECT_EQ(reading.error, "");
+    EXPECT_EQ(reading.colors, GetParam().colors);
+    EXPECT_EQ(reading.warning, "the strip's squares show its colors in another order than its palette (PLTE "
+                               "chunk) holds them: they were read in the squares' order");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pngquant, ReadsPngStrip,
+    testing::Values(
+        strip_order_case{
+            "reordered_16_by_1",
+            "89504e470d0a1a0a0000000d49484452000000100000000104030000002557336c00000030504c544500009f00001f00"
+            "008f0000ff00000f00007f0000ef00006f0000df00005f0000cf00004f0000bf00003f0000af00002fbb398b070000"
+            "00114944415408d76370fcbbb354e1cd8a64001492048468a3e2900000000049454e44ae426082",
+            blue_ramp()},
+        strip_order_case{
+            "reordered_128_by_8",
+            "89504e470d0a1a0a0000000d4948445200000080000000080403000000c3f3ea4d00000030504c544500009f00001f00"
+            "008f0000ff00000f00007f0000ef00006f0000df00005f0000cf00004f0000bf00003f0000af00002fbb398b070000"
+            "00384944415428cf637001024120f80f047781603710cc04827220080502252060008277407006085601410710a401"
+            "813110308c1a301c0c0000d0b5ff013ca97d490000000049454e44ae426082",
+            blue_ramp()},
+        strip_order_case{
+            "merged_to_6_colors",
+            "89504e470d0a1a0a0000000d49484452000000100000000104030000002557336c00000012504c544500272700d0d000"
+            "5f5f00f8f800878700a7a70bbe9301000000114944415408d76360605052710d1434060003e501214193c06a000000"
+            "0049454e44ae426082",
+            merged_ramp()}),
+    case_name<strip_order_case>);
 
 class RefusesPng : public testing::TestWithParam<error_case> {};
 
