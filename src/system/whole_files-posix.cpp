@@ -20,9 +20,11 @@ file_contents read_file(const char* path, std::size_t limit, std::span<const std
     bool read_all = fstat(descriptor, &status) == 0;
     contents.error = !read_all ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
     read_all = read_all && !S_ISDIR(status.st_mode);
-    // Room for what the file holds, up to the limit; a pipe grows as it comes.
+    // Room for what the file holds and a byte more, in which its end is read
+    // (so a whole file is never moved to a buffer twice its size), up to the
+    // limit; a pipe grows as it comes.
     const std::size_t expected = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 4096;
-    contents.bytes.resize(std::min(limit, std::max<std::size_t>(expected, 1)));
+    contents.bytes.resize(std::min(limit, expected + 1));
     std::size_t got = 0;
     while (read_all && got < limit) {
         if (got == contents.bytes.size()) {

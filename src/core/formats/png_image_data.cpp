@@ -4,6 +4,7 @@
 // can name, each pixel's index.
 #include "png_image_data.h"
 
+#include "palette.h"
 #include "png_pixels.h"
 
 #include <algorithm>
@@ -228,8 +229,10 @@ std::uint32_t index_past_palette(const std::uint8_t* row, std::uint32_t width, s
 }
 
 // Why the inflated rows are not the image's: a filter type past 4, or an
-// index past the palette; empty when they are.
-std::string rows_error(std::uint8_t* rows, const png_chunks& chunks, std::size_t first_byte)
+// index past the palette; empty when they are. With `from_16`, the pixels of
+// index 16 and above of 8-bit indexed rows are counted into it.
+std::string rows_error(std::uint8_t* rows, const png_chunks& chunks, std::size_t first_byte,
+                       std::uint64_t* from_16)
 {
     const png_header& header = chunks.header;
     const std::size_t bits = std::size_t{header.bit_depth} * channels_of(header.color_type);
@@ -237,6 +240,7 @@ std::string rows_error(std::uint8_t* rows, const png_chunks& chunks, std::size_t
     const bool indexed = header.color_type == PNG_INDEXED;
     const std::size_t entries = indexed ? chunks.chunks[chunks.palette].length / 3 : 0;
     const bool check_indices = indexed && entries < (std::size_t{1} << header.bit_depth);
+    const bool count = from_16 != nullptr && indexed && header.bit_depth == 8 && entries > 16;
     const std::array<bool, 256> past =
         check_indices ? bytes_past_palette(header.bit_depth, entries) : std::array<bool, 256>{};
     const std::vector<pass> passes = passes_of(header);
@@ -253,10 +257,14 @@ std::string rows_error(std::uint8_t* rows, const png_chunks& chunks, std::size_t
                                                " of the image data has filter type " +
                                                std::to_string(filter) + ", which is none of PNG's (0 to 4)");
             }
+            if ((check_indices || count) && filter != 0) {
+                unfilter(filter, row, above, row_bytes, step);
+            }
+            if (count) {
+                *from_16 += static_cast<std::uint64_t>(std::count_if(
+                    row, row + row_bytes, [](std::uint8_t index) { return index >= SLOT_COLORS; }));
+            }
             if (check_indices) {
-                if (filter != 0) {
-                    unfilter(filter, row, above, row_bytes, step);
-                }
                 const std::uint32_t x =
                     index_past_palette(row, passes[p].width, row_bytes, header.bit_depth, entries, past);
                 if (x < passes[p].width) {
@@ -274,7 +282,8 @@ std::string rows_error(std::uint8_t* rows, const png_chunks& chunks, std::size_t
 
 }  // namespace
 
-std::string png_image_data_error(std::span<const std::uint8_t> png, const png_chunks& chunks)
+std::string png_image_data_error(std::span<const std::uint8_t> png, const png_chunks& chunks,
+                                 std::uint64_t* from_16)
 {
     const image_data data = joined_image_data(png, chunks);
     const std::size_t first_byte = data.file_at[0];
@@ -322,5 +331,5 @@ std::string png_image_data_error(std::span<const std::uint8_t> png, const png_ch
         return at_byte(file_byte(data, made.consumed + 4),
                        std::to_string(left - 4) + " bytes of image data follow its zlib stream's end");
     }
-    return rows_error(inflated.get(), chunks, first_byte);
+    return rows_error(inflated.get(), chunks, first_byte, from_16);
 }

@@ -15,6 +15,8 @@
 #include <string>
 
 // Why the image data of `png`, whose chunks read_png_chunks read as `chunks`
-// without error, is not whole and valid: "byte 57: the image data ends
-// after 2 of its 3 rows"; empty when it is.
-std::string png_image_data_error(std::span<const std::uint8_t> png, const png_chunks& chunks);
+// without error, is not whole and valid: "byte 101: row 2 of the image data
+// has filter type 9, ..."; empty when it is. With `from_16`, the pixels of
+// index 16 and above of an 8-bit indexed image are counted into it.
+std::string png_image_data_error(std::span<const std::uint8_t> png, const png_chunks& chunks,
+                                 std::uint64_t* from_16 = nullptr);
