@@ -51,6 +51,7 @@ struct indexed_art {
     std::vector<rgb_color> palette;
     std::vector<std::uint8_t> alpha;  // tRNS, when not empty
     bool text = false;                // a tEXt chunk before PLTE and one after IDAT
+    bool interlaced = false;          // Adam7, its seven passes' rows (8 bits only)
 };
 
 inline void chunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<const std::uint8_t> data)
@@ -59,6 +60,7 @@ inline void chunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::sp
 }
 
 inline std::vector<std::uint8_t> indexed_rows(const indexed_art& art);
+inline std::vector<std::uint8_t> interlaced_rows(const indexed_art& art);
 
 inline std::vector<std::uint8_t> indexed_png(const indexed_art& art)
 {
@@ -66,7 +68,8 @@ inline std::vector<std::uint8_t> indexed_png(const indexed_art& art)
     std::vector<std::uint8_t> header;
     append_u32(header, art.width);
     append_u32(header, art.height);
-    header.insert(header.end(), {art.depth, PNG_INDEXED, 0, 0, 0});
+    header.insert(header.end(),
+                  {art.depth, PNG_INDEXED, 0, 0, static_cast<std::uint8_t>(art.interlaced ? 1 : 0)});
     chunk(out, "IHDR", header);
     const std::vector<std::uint8_t> words = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'};
     if (art.text) {
@@ -80,7 +83,7 @@ inline std::vector<std::uint8_t> indexed_png(const indexed_art& art)
     if (!art.alpha.empty()) {
         chunk(out, "tRNS", art.alpha);
     }
-    chunk(out, "IDAT", stored_zlib(indexed_rows(art)));
+    chunk(out, "IDAT", stored_zlib(art.interlaced ? interlaced_rows(art) : indexed_rows(art)));
     if (art.text) {
         chunk(out, "tEXt", words);
     }
@@ -104,6 +107,28 @@ inline std::vector<std::uint8_t> indexed_rows(const indexed_art& art)
                 byte = static_cast<std::uint8_t>(byte | (index << (8U - art.depth * (k + 1))));
             }
             rows.push_back(byte);
+        }
+    }
+    return rows;
+}
+
+// The rows of 8-bit `art` interlaced: Adam7's seven passes, each pass's
+// pixels from its first column and row by its steps across and down, a
+// pass with no pixels holding no rows.
+inline std::vector<std::uint8_t> interlaced_rows(const indexed_art& art)
+{
+    constexpr std::array<std::array<std::uint32_t, 4>, 7> ADAM7 = {
+        {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
+    std::vector<std::uint8_t> rows;
+    for (const auto& [left, top, across, down] : ADAM7) {
+        if (left >= art.width) {
+            continue;
+        }
+        for (std::uint32_t y = top; y < art.height; y += down) {
+            rows.push_back(0);
+            for (std::uint32_t x = left; x < art.width; x += across) {
+                rows.push_back(art.indices[std::size_t{y} * art.width + x]);
+            }
         }
     }
     return rows;

@@ -245,6 +245,35 @@ TEST(RefusesMalformedArt, ThatDoesNotOpenAsAZlibStream)
     }
 }
 
+TEST(RecolorsIndexedArt, InterlacedArtWhole)
+{
+    indexed_art art;
+    art.width = 5;  // passes of every size, some with no pixels at all
+    art.height = 3;
+    art.palette = art_images::art_colors(16);
+    for (std::size_t i = 0; i < 15; ++i) {
+        art.indices.push_back(static_cast<std::uint8_t>((i * 7) % 16));
+    }
+    art.interlaced = true;
+    const std::vector<std::uint8_t> png = indexed_png(art);
+    const slot_colors to = slot_of(5);
+    const art_recoloring result = recolor_art(png, to, std::nullopt);
+    ASSERT_EQ(result.error, "");
+    const rgba_pixels shown = decode_png_pixels(result.bytes);
+    ASSERT_EQ(shown.error, "");
+    for (std::size_t i = 0; i < art.indices.size(); ++i) {
+        EXPECT_EQ(color_at(shown, i), to[art.indices[i]]) << "pixel " << i;
+    }
+    // Its last pass a byte short: the rows of its passes (2 + 2 + 2 + 4 + 6 + 6 bytes) are counted.
+    std::vector<std::uint8_t> rows = art_images::interlaced_rows(art);
+    rows.pop_back();
+    const std::vector<std::uint8_t> short_png = art_images::with_chunks(
+        png, {'I', 'D', 'A', 'T'}, {{{'I', 'D', 'A', 'T'}, art_images::stored_zlib(rows)}});
+    EXPECT_EQ(recolor_art(short_png, to, std::nullopt).error,
+              "byte 101: the image data ends inside its rows: it inflates to 21 bytes, the 7 rows of the "
+              "image's header take 22");
+}
+
 // Art of `channels` (1 to 4) made by the core's encoder from RGBA pixels.
 std::vector<std::uint8_t> drawn_png(const std::vector<std::array<std::uint8_t, 4>>& pixels, int channels)
 {
@@ -299,6 +328,42 @@ TEST(RecolorsDrawnArt, ColorForColorFromTheSlotItIsDrawnIn)
     for (std::size_t i = 0; i < alphas.size(); ++i) {
         EXPECT_EQ(at_rgb(alpha_shown, i, 3), alphas[i]) << "pixel " << i;
     }
+}
+
+TEST(RecolorsDrawnArt, SixteenBitArtRoundedToTheNearest)
+{
+    // Two RGBA pixels of 16 bits a channel: slot 2's color 3 each channel
+    // c as c * 257 - 100 (high byte c - 1, nearest c), opaque; then a
+    // color of no slot with alpha 255 of 65535, nearest 1, not transparent.
+    const slot_colors from = slot_of(2);
+    const slot_colors to = slot_of(6);
+    std::vector<std::uint8_t> rows = {0};
+    const auto wide = [&rows](std::uint32_t value) { append_u16(rows, static_cast<std::uint16_t>(value)); };
+    for (const std::uint8_t c : {from[3].red, from[3].green, from[3].blue}) {
+        wide(c * 257U - 100U);
+    }
+    wide(65535);
+    for (const std::uint32_t value : {1000U, 2000U, 3000U, 255U}) {
+        wide(value);
+    }
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    append_u32(header, 2);
+    append_u32(header, 1);
+    header.insert(header.end(), {16, PNG_RGBA, 0, 0, 0});
+    art_images::chunk(png, "IHDR", header);
+    art_images::chunk(png, "IDAT", art_images::stored_zlib(rows));
+    art_images::chunk(png, "IEND", {});
+
+    const art_recoloring result = recolor_art(png, to, from);
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.outside, 1U);
+    const rgba_pixels shown = decode_png_pixels(result.bytes);
+    ASSERT_EQ(shown.error, "");
+    EXPECT_EQ(color_at(shown, 0), to[3]);
+    EXPECT_EQ(at_rgb(shown, 0, 3), 255);
+    EXPECT_EQ(color_at(shown, 1), (rgb_color{4, 8, 12}));
+    EXPECT_EQ(at_rgb(shown, 1, 3), 1);
 }
 
 TEST(RecolorsDrawnArt, GrayBecomesRgbAndGrayWithAlphaRgba)
