@@ -246,6 +246,7 @@ palette_reading palette_entries(std::span<const std::uint8_t> bytes)
         return reading;  // no strip, or one that leaves a palette entry out: PLTE's order
     }
     std::vector<rgb_color> colors;
+    colors.reserve(squares.size());
     for (const std::uint8_t index : squares) {
         colors.push_back(reading.colors[index]);
     }
