@@ -157,6 +157,7 @@ struct strip_order_case {
 std::vector<rgb_color> blue_ramp()
 {
     std::vector<rgb_color> colors;
+    colors.reserve(16);
     for (int k = 0; k < 16; ++k) {
         colors.push_back({0, 0, static_cast<std::uint8_t>(16 * k + 15)});
     }
@@ -168,6 +169,7 @@ std::vector<rgb_color> merged_ramp()
     const std::vector<rgb_color> plte = {{0, 39, 39},   {0, 208, 208}, {0, 95, 95},
                                          {0, 248, 248}, {0, 135, 135}, {0, 167, 167}};
     std::vector<rgb_color> colors;
+    colors.reserve(16);
     for (const int index : {0, 0, 0, 0, 2, 2, 2, 4, 4, 5, 5, 1, 1, 1, 3, 3}) {
         colors.push_back(plte[static_cast<std::size_t>(index)]);
     }

@@ -298,7 +298,8 @@ std::string png_image_data_error(std::span<const std::uint8_t> png, const png_ch
         expected += std::size_t{p.height} * ((std::size_t{p.width} * bits + 7) / 8 + 1);
         rows += p.height;
     }
-    const std::unique_ptr<std::uint8_t[]> inflated = std::make_unique_for_overwrite<std::uint8_t[]>(expected);
+    // Left uninitialized: the inflater writes every byte that is read.
+    const std::unique_ptr<std::uint8_t[]> inflated(new std::uint8_t[expected]);
     const inflation made = inflate_zlib(data.stream, std::span(inflated.get(), expected));
     if (made.overflows) {
         return at_byte(first_byte, "the image data inflates to more than the " + std::to_string(rows) +
