@@ -9,10 +9,12 @@ same file and slot. TEST names test methods to run (all when none).
 """
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -1726,10 +1728,20 @@ class PageTest(unittest.TestCase):
         Image.new("P", (4097, 1)).save(wide)
         odd = os.path.join(self.files, "odd.png")
         Image.new("RGB", (4, 4), (1, 2, 3)).save(odd)
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        # Indexed art whose pixels use indices 12 to 15 of a palette of 12:
+        # refused as palslots refuses it, not shown in colors its file lacks.
+        rows = b"".join(b"\0" + bytes((y * 4 + x) % 16 for x in range(4)) for y in range(4))
+        past = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 4, 4, 8, 3, 0, 0, 0)) +
+                chunk(b"PLTE", bytes(36)) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
         cases = [
             ("not a PNG", self.fixture("notes.png", b"just some text\n"), "not a PNG image"),
             ("a CRC error", self.fixture("broken.png", bytes(crc_broken)), "CRC"),
             ("too large", wide, "4097"),
+            ("an index past the palette", self.fixture("past.png", past),
+             "byte 89: pixel 1 of row 4 has an index past the palette's 12 entries"),
         ]
         original = numbered(1024)
         self.open_page()
