@@ -96,8 +96,8 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes)
     return (b << 16U) | a;
 }
 
-// Why the stream does not open as a zlib stream a PNG may hold (deflate,
-// a window of at most 32 KiB, no preset dictionary, the header's check).
+// Whether the stream opens as a zlib stream a PNG may hold (deflate, a
+// window of at most 32 KiB, no preset dictionary, the header's check).
 bool opens_as_zlib(std::span<const std::uint8_t> stream)
 {
     constexpr unsigned DEFLATE = 8;
