@@ -485,6 +485,17 @@ class PageTest(unittest.TestCase):
         for name, colors, expected in cases:
             with self.subTest(name=name):
                 self.assertEqual(self.import_into(1, self.fixture(name, palette(colors))), expected)
+        # A strip whose palette pngquant reordered: read in its squares' order, with the warning.
+        quantized = bytes.fromhex(
+            "89504e470d0a1a0a0000000d49484452000000100000000104030000002557336c00000030504c544500009f00001f00"
+            "008f0000ff00000f00007f0000ef00006f0000df00005f0000cf00004f0000bf00003f0000af00002fbb398b070000"
+            "00114944415408d76370fcbbb354e1cd8a64001492048468a3e2900000000049454e44ae426082")
+        self.assertEqual(self.import_into(2, self.fixture("quantized.png", quantized)),
+                         "Imported quantized.png into slot 2. The strip's squares show its colors in another order"
+                         " than its palette (PLTE chunk) holds them: they were read in the squares' order.")
+        stored = self.whole_file("words.bin")
+        self.assertEqual([tuple(stored[128 + 4 * k:131 + 4 * k]) for k in range(16)],
+                         [(16 * k + 15, 0, 0) for k in range(16)])  # blue, green, red
 
     # Every palette format, both ways.
 
