@@ -10,17 +10,20 @@
 #   - instructions for a 6 GiB sparse input beside the 1 KiB one
 #   - instructions of palslots unpacking all 16 slots and packing them back,
 #     each against 16 palconv runs
-#   - instructions of palslots recoloring a 4096 x 4096 indexed PNG (the
-#     example knight scaled up, 4 bits a pixel) against cp copying it; and,
-#     shown only, the same for 4096 x 4096 pixels of noise (8 MiB, where
-#     checking every byte's CRC is the cost) and for 8-bit art with more
-#     than 16 entries (whose pixels past 16 are counted: decoded)
+#   - instructions of palslots recoloring 4096 x 4096 indexed PNGs, whose
+#     cost is checking the art whole (every chunk's CRC, the image data
+#     inflated to its end, each row's filter type and index), against zlib
+#     inflating the same image data (bench/inflate.c): the example knight
+#     scaled up (4 bits a pixel), 4096 x 4096 pixels of noise (8 MiB that
+#     do not deflate, where every byte's CRC adds the most) and 8-bit art
+#     with more than 16 entries (whose pixels past 16 are counted)
 #
 # and exits 1 when palconv is outside its bounds: at most 1.2 times the
 # floor's instructions and 1.5 times its peak memory, one write of the
 # output, and within 2% of the 1 KiB cost for the 6 GiB input; or when a
-# palslots run costs as much as 16 palconv runs. Then it runs
-# the in-process Google Benchmark of the formatting path, for reading.
+# palslots run costs as much as 16 palconv runs, or a recolor more than 2.5
+# times zlib's inflating. Then it runs the in-process Google Benchmark of
+# the formatting path, for reading.
 #
 #   bench/run.sh            builds the release and bench presets first
 set -euo pipefail
@@ -30,8 +33,10 @@ cmake --workflow --preset release >/dev/null
 cmake --workflow --preset bench >/dev/null
 mkdir -p build/floor
 cc -O2 -static -o build/floor/floor bench/floor.c
+cc -O2 -o build/floor/inflate bench/inflate.c -lz
 palconv=$PWD/build/release/palconv
 floor=$PWD/build/floor/floor
+inflate=$PWD/build/floor/inflate
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -120,8 +125,9 @@ printf '%-28s %10s %10s %7s %8s  %s
 row "instructions, unpack 16" "$unpack_instr" "$sixteen" "$(ratio "$unpack_instr" "$sixteen")" "< 1" 0 0.999 || status=1
 row "instructions, pack 16" "$pack_instr" "$sixteen" "$(ratio "$pack_instr" "$sixteen")" "< 1" 0 0.999 || status=1
 
-# palslots recolor: a palette swap, against cp copying the same art. The art
-# is made with Pillow (Debian's /usr/bin/python3).
+# palslots recolor: the art checked whole and its palette swapped, against
+# zlib inflating the same image data. The art is made with Pillow (Debian's
+# /usr/bin/python3).
 /usr/bin/python3 - "$OLDPWD/examples/knight.png" <<'PY'
 import random, sys
 from PIL import Image
@@ -137,18 +143,24 @@ wide.putpalette(knight.getpalette()[:48] * 16)
 wide.save("knight-4096-256.png", bits=8)
 PY
 recolor() { instructions "$palslots" recolor small.bin "$1" --slot 3 --output recolored.png; }
-copy() { instructions cp "$1" copied.png; }
+inflating() { instructions "$inflate" "$1"; }
 echo
-printf '%-28s %10s %10s %7s %8s  %s\n' figure palslots cp ratio bound verdict
+printf '%-28s %10s %10s %7s %8s  %s\n' figure palslots "zlib" ratio bound verdict
+for art in knight-4096 noise-4096 knight-4096-256; do
+    "$inflate" "$art.png" >/dev/null || { echo "zlib cannot inflate $art.png"; exit 1; }
+done
 knight_instr=$(recolor knight-4096.png)
-knight_cp=$(copy knight-4096.png)
+knight_zlib=$(inflating knight-4096.png)
 noise_instr=$(recolor noise-4096.png)
-noise_cp=$(copy noise-4096.png)
+noise_zlib=$(inflating noise-4096.png)
 wide_instr=$(recolor knight-4096-256.png)
-row "instructions, recolor 4096px" "$knight_instr" "$knight_cp" "$(ratio "$knight_instr" "$knight_cp")" "<= 1.20" 0 1.20 ||
+wide_zlib=$(inflating knight-4096-256.png)
+row "instructions, recolor 4096px" "$knight_instr" "$knight_zlib" "$(ratio "$knight_instr" "$knight_zlib")" "<= 2.50" 0 2.50 ||
     status=1
-row "  the same, 8 MiB of noise" "$noise_instr" "$noise_cp" "$(ratio "$noise_instr" "$noise_cp")" - - - || true
-row "  8 bits, 256 entries" "$wide_instr" "$knight_cp" "$(ratio "$wide_instr" "$knight_cp")" - - - || true
+row "  the same, 8 MiB of noise" "$noise_instr" "$noise_zlib" "$(ratio "$noise_instr" "$noise_zlib")" "<= 2.50" 0 2.50 ||
+    status=1
+row "  8 bits, 256 entries" "$wide_instr" "$wide_zlib" "$(ratio "$wide_instr" "$wide_zlib")" "<= 2.50" 0 2.50 ||
+    status=1
 echo
 echo "in-process conversion (Google Benchmark):"
 "$OLDPWD/build/bench/bench/convert_benchmark" --benchmark_min_time=0.2 2>/dev/null

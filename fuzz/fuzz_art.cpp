@@ -3,7 +3,9 @@
 // ASCII message or a PNG, never both; indexed art keeps every byte but its
 // first 16 palette entries and the palette's CRC; every PNG made reads back
 // with every chunk's CRC right, as large as the art (the sheet 4W + 3 by
-// 4H + 3).
+// 4H + 3); art that is recolored decodes whole, and indexed art's indices
+// all lie within its palette, so no art is taken that a reader could not
+// show as its file says.
 //
 // Input layout: byte 0 chooses the target slot (mod 16) and, in its high
 // bits, the slot the art is drawn in (none when they are 0); the rest is the
@@ -91,6 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(made.header.width == chunks.header.width && made.header.height == chunks.header.height);
         if (indexed) {
             check_swap(art, chunks, result);
+            const rgba_pixels indices = art_indices(art, chunks);
+            require(indices.error.empty());
+            const std::size_t entries = chunks.chunks[chunks.palette].length / 3;
+            for (std::size_t i = 0; i < indices.pixels.size(); i += 4) {
+                require(indices.pixels[i] < entries);
+            }
+        } else {
+            require(decode_png_pixels(art).error.empty());
         }
     }
     if (chunks.header.width <= 64 && chunks.header.height <= 64) {

@@ -1,11 +1,12 @@
 // The page's art panel over the core's recoloring: an ArtView holds a PNG
-// read once (its chunks checked, its pixels decoded) and gives the art's
+// read once (its chunks and image data checked, its pixels decoded) and gives the art's
 // RGBA pixels in a slot's colors for drawing, the palette index a pixel
 // shows, and the bytes palslots recolor and palslots sheet write.
 #include "art_recolor.h"
 #include "art_sheet.h"
 #include "palette.h"
 #include "png_chunks.h"
+#include "png_image_data.h"
 #include "png_pixels.h"
 #include "web_bytes.h"
 
@@ -48,8 +49,8 @@ class art_view {
     explicit art_view(const emscripten::val& bytes) : art_(string_of(bytes))
     {
         const png_chunks chunks = read_png_chunks(bytes_of(art_));
-        if (!chunks.error.empty()) {
-            error_ = chunks.error;
+        error_ = chunks.error.empty() ? png_image_data_error(bytes_of(art_), chunks) : chunks.error;
+        if (!error_.empty()) {
             return;
         }
         indexed_ = chunks.header.color_type == PNG_INDEXED;

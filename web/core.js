@@ -98,6 +98,7 @@
  * @property {Bytes} file     the new first bytes
  * @property {number} colorsRead   colors the palette holds
  * @property {number} colorsLeftOut  colors after the slot's last that are not black
+ * @property {string} warning      what the reader noticed but read all the same, or ""
  */
 
 /**

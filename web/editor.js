@@ -185,7 +185,8 @@ export function putPalette(file, slot, result, failure) {
   const leftOutNote = leftOut > 0
     ? ` A slot holds ${colors} colors: the ${leftOut} other ${plural(leftOut, "color", "colors")} after color ${colors - 1} that ${plural(leftOut, "is", "are")} not black ${plural(leftOut, "was", "were")} left out.`
     : "";
-  return [words + leftOutNote, ...filled];
+  const warning = result.warning ? ` ${result.warning.charAt(0).toUpperCase()}${result.warning.slice(1)}.` : "";
+  return [words + leftOutNote + warning, ...filled];
 }
 
 /**

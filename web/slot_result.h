@@ -2,7 +2,8 @@
 // paste: {ok: false, error} when the palette could not be read, else {ok:
 // true, error: "", file, colorsRead, colorsLeftOut}: `file` the new first
 // bytes, `colorsRead` how many colors the palette holds, `colorsLeftOut` how
-// many after the 16th are not black.
+// many after the 16th are not black, `warning` what the reader noticed
+// (mostly empty).
 #pragma once
 
 #include "palette_reading.h"
@@ -24,5 +25,6 @@ inline emscripten::val slot_result(const std::string& head, int slot, const pale
     result.set("file", uint8_array(store_palette_slot(bytes_of(head), slot, reading.colors)));
     result.set("colorsRead", static_cast<double>(reading.colors.size()));
     result.set("colorsLeftOut", static_cast<double>(colors_left_out(reading.colors)));
+    result.set("warning", reading.warning);
     return result;
 }

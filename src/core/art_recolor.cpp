@@ -3,6 +3,7 @@
 #include "art_recolor.h"
 
 #include "byte_order.h"
+#include "png_image_data.h"
 #include "text_lines.h"
 
 #include <algorithm>
@@ -27,67 +28,12 @@ std::string_view color_type_name(std::uint8_t type)
     }
 }
 
-// The pixels of 8-bit indexed art with an index from 16 up to the end of its
-// palette.
-std::uint64_t pixels_past_16(std::span<const std::uint8_t> art, const png_chunks& chunks, std::string& error)
-{
-    const std::size_t entries = chunks.chunks[chunks.palette].length / 3;
-    if (chunks.header.bit_depth != 8 || entries <= SLOT_COLORS) {
-        return 0;  // no index of 16 or more can have a color
-    }
-    const rgba_pixels indices = art_indices(art, chunks);
-    if (!indices.error.empty()) {
-        error = indices.error;
-        return 0;
-    }
-    std::uint64_t count = 0;
-    for (std::size_t i = 0; i < indices.pixels.size(); i += 4) {
-        count += static_cast<std::uint64_t>(indices.pixels[i] >= SLOT_COLORS && indices.pixels[i] < entries);
-    }
-    return count;
-}
-
-// An error when the image data does not open as a zlib stream may (method
-// 8, a window PNG allows, no preset dictionary, the header's check): art
-// whose pixels are only swapped, never inflated, is still no art that no
-// reader could open. A stream cut short inside is not seen here.
-std::string image_data_error(std::span<const std::uint8_t> art, const png_chunks& chunks)
-{
-    std::array<std::uint8_t, 2> header{};
-    std::size_t found = 0;
-    std::size_t first_at = 0;
-    for (const png_chunk& chunk : chunks.chunks) {
-        if (chunk.type != std::array<char, 4>{'I', 'D', 'A', 'T'}) {
-            continue;
-        }
-        if (found == 0) {
-            first_at = chunk.at + 8;
-        }
-        for (std::uint32_t i = 0; i < chunk.length && found < header.size(); ++i) {
-            header[found++] = art[chunk.at + 8 + i];
-        }
-    }
-    constexpr unsigned DEFLATE = 8;
-    constexpr unsigned LARGEST_WINDOW = 7;
-    constexpr unsigned PRESET_DICTIONARY = 0x20;
-    const unsigned method = header[0] & 0x0FU;
-    const bool opens = found == header.size() && method == DEFLATE && (header[0] >> 4U) <= LARGEST_WINDOW &&
-                       (header[1] & PRESET_DICTIONARY) == 0 && (header[0] * 256U + header[1]) % 31U == 0;
-    return opens ? std::string() : byte_error(first_at, "the image data does not open as a zlib stream");
-}
-
+// `outside`: the pixels of index 16 and above, which the check counted.
 art_recoloring swapped_palette(std::span<const std::uint8_t> art, const png_chunks& chunks,
-                               const slot_colors& to)
+                               const slot_colors& to, std::uint64_t outside)
 {
     art_recoloring result;
-    result.error = image_data_error(art, chunks);
-    if (!result.error.empty()) {
-        return result;
-    }
-    result.outside = pixels_past_16(art, chunks, result.error);
-    if (!result.error.empty()) {
-        return result;
-    }
+    result.outside = outside;
     const png_chunk& palette = chunks.chunks[chunks.palette];
     result.bytes.assign(art.begin(), art.end());
     const std::size_t data = palette.at + 8;
@@ -182,6 +128,9 @@ png_chunks read_art(std::span<const std::uint8_t> art, bool has_from, art_recolo
 {
     png_chunks chunks = read_png_chunks(art);
     result.error = !chunks.error.empty() ? chunks.error : art_error(chunks, has_from, result.needs_from);
+    if (result.error.empty()) {
+        result.error = png_image_data_error(art, chunks, &result.outside);
+    }
     return chunks;
 }
 
@@ -194,7 +143,7 @@ art_recoloring recolor_art(std::span<const std::uint8_t> art, const slot_colors&
         return result;
     }
     if (!from) {
-        return swapped_palette(art, chunks, to);
+        return swapped_palette(art, chunks, to, result.outside);
     }
     rgba_pixels image = decode_png_pixels(art);
     if (!image.error.empty()) {

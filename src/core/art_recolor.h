@@ -1,15 +1,18 @@
 // Art shown in a slot's colors: a PNG image recolored by a palette slot, as
 // pixel artists judge a palette, on the art it paints.
 //
+// Every art is first checked whole: its chunks (png_chunks.h) and its image
+// data inflated to its end (png_image_data.h), so that no art that a reader
+// could not open, or whose pixels use an index past its palette, is ever
+// recolored. That check is the cost, near that of inflating the image data.
+//
 // Indexed art (bit depth 1, 2, 4 or 8, with a PLTE chunk): pixel index i
 // shows the slot's color i. The result is the art's own bytes with the first
 // min(16, entries) PLTE entries replaced by the slot's colors and the
 // chunk's CRC made anew: every other byte, image data and tRNS included, is
-// the art's, so the cost does not grow with the image. Palette entries 16
-// and above keep the art's colors, and the pixels that use them are counted,
-// which needs the image data inflated: only 8-bit art with more than 16
-// entries can have such pixels, so only its image data is decoded (indices
-// past the palette's end, which PNG forbids, are not counted).
+// the art's. Palette entries 16 and above keep the art's colors, and the
+// pixels that use them are counted: only 8-bit art with more than 16
+// entries can have such pixels, so only its indices are decoded.
 //
 // Any other art (gray, RGB, with or without alpha) is drawn in the colors of
 // a slot `from`: each pixel whose color is color k of `from` (the first k
@@ -58,7 +61,8 @@ art_recoloring recolor_art(std::span<const std::uint8_t> art, const slot_colors&
 std::string art_error(const png_chunks& chunks, bool has_from, bool& needs_from);
 
 // The chunks of `art`, read and checked as art for a recoloring with or
-// without `from`: `result.error` (and `needs_from`) say why they are none.
+// without `from`, its image data checked whole (png_image_data.h):
+// `result.error` (and `needs_from`) say why they are none.
 png_chunks read_art(std::span<const std::uint8_t> art, bool has_from, art_recoloring& result);
 
 // Indexed art's pixels with each index as its color (R = G = B = the index)

@@ -77,6 +77,7 @@ art_recoloring art_sheet(std::span<const std::uint8_t> art, const every_slot& sl
         place(sheet, tile, slot);
     }
     if (indexed) {
+        result.outside = 0;  // counted here from the indices, as in every tile
         for (std::size_t i = 0; i < art_pixels.pixels.size(); i += 4) {
             const std::size_t index = art_pixels.pixels[i];
             result.outside += static_cast<std::uint64_t>(index >= SLOT_COLORS && index < palette.size());

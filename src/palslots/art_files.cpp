@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "open_files.h"
 #include "palette_slot.h"
+#include "png_palette.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,7 +58,8 @@ bool read_art_inputs(const native_char* file, const native_char* art, const nati
         error(read_failure(file, slots));
         return false;
     }
-    file_contents image = read_file(art, ART_MAX_BYTES + 1);
+    // Its signature first: a file that begins as no PNG (/dev/zero) is refused by its first bytes.
+    file_contents image = read_file(art, ART_MAX_BYTES + 1, PNG_SIGNATURE);
     if (!image.read) {
         error(read_failure(art, image));
         return false;

@@ -108,6 +108,9 @@ bool read_palette_file(const native_char* path, bool strict, std::vector<rgb_col
         error(name + ": " + reading.error);
         return false;
     }
+    if (!reading.warning.empty()) {
+        say(name + ": " + reading.warning);
+    }
     const std::size_t left_out = colors_left_out(reading.colors);
     if (left_out > 0) {
         const std::string what = name + ": " + std::to_string(left_out) +

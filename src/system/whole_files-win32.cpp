@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <windows.h>
 
-file_contents read_file(const wchar_t* path, std::size_t limit)
+file_contents read_file(const wchar_t* path, std::size_t limit, std::span<const std::uint8_t> signature)
 {
     file_contents contents{false, 0, 0, {}};
     const HANDLE handle =
@@ -25,7 +25,11 @@ file_contents read_file(const wchar_t* path, std::size_t limit)
         if (got == contents.bytes.size()) {
             contents.bytes.resize(std::min(limit, got * 2));
         }
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.bytes.size() - got, 1U << 30U));
+        // The signature alone first, then, when the file begins with it, the rest.
+        const std::size_t room = got < signature.size()
+                                     ? std::min(signature.size() - got, contents.bytes.size() - got)
+                                     : contents.bytes.size() - got;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(room, 1U << 30U));
         DWORD size = 0;
         if (ReadFile(handle, contents.bytes.data() + got, chunk, &size, nullptr) == 0) {
             // A pipe whose writer has gone is at its end, not in error.
@@ -38,6 +42,10 @@ file_contents read_file(const wchar_t* path, std::size_t limit)
             break;
         }
         got += size;
+        if (got == signature.size() &&
+            !std::equal(signature.begin(), signature.end(), contents.bytes.begin())) {
+            break;
+        }
     }
     LARGE_INTEGER size{};
     const bool disk = GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size) != 0;

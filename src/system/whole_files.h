@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,12 @@ struct file_contents {
 };
 
 // Opens `path` for reading only and reads it from its start, up to `limit`
-// bytes: a file of gigabytes costs no more than its first bytes.
-file_contents read_file(const native_char* path, std::size_t limit);
+// bytes: a file of gigabytes costs no more than its first bytes. With a
+// `signature`, its first signature.size() bytes are read first, and when
+// they are not the signature nothing more is: a device or pipe without end
+// costs no more than its first bytes, which the caller refuses.
+file_contents read_file(const native_char* path, std::size_t limit,
+                        std::span<const std::uint8_t> signature = {});
 
 // The system's reason for the error code `error` (errno on POSIX systems,
 // GetLastError's on Windows), as text: "Permission denied".

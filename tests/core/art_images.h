@@ -8,6 +8,7 @@
 #include "png_chunks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -50,6 +51,7 @@ struct indexed_art {
     std::vector<rgb_color> palette;
     std::vector<std::uint8_t> alpha;  // tRNS, when not empty
     bool text = false;                // a tEXt chunk before PLTE and one after IDAT
+    bool interlaced = false;          // Adam7, its seven passes' rows (8 bits only)
 };
 
 inline void chunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<const std::uint8_t> data)
@@ -57,13 +59,17 @@ inline void chunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::sp
     append_png_chunk(out, {type[0], type[1], type[2], type[3]}, data);
 }
 
+inline std::vector<std::uint8_t> indexed_rows(const indexed_art& art);
+inline std::vector<std::uint8_t> interlaced_rows(const indexed_art& art);
+
 inline std::vector<std::uint8_t> indexed_png(const indexed_art& art)
 {
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
     append_u32(header, art.width);
     append_u32(header, art.height);
-    header.insert(header.end(), {art.depth, PNG_INDEXED, 0, 0, 0});
+    header.insert(header.end(),
+                  {art.depth, PNG_INDEXED, 0, 0, static_cast<std::uint8_t>(art.interlaced ? 1 : 0)});
     chunk(out, "IHDR", header);
     const std::vector<std::uint8_t> words = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'};
     if (art.text) {
@@ -77,6 +83,18 @@ inline std::vector<std::uint8_t> indexed_png(const indexed_art& art)
     if (!art.alpha.empty()) {
         chunk(out, "tRNS", art.alpha);
     }
+    chunk(out, "IDAT", stored_zlib(art.interlaced ? interlaced_rows(art) : indexed_rows(art)));
+    if (art.text) {
+        chunk(out, "tEXt", words);
+    }
+    chunk(out, "IEND", {});
+    return out;
+}
+
+// The rows of `art`'s image data, each a filter byte 0 and its pixels'
+// indices packed at its depth, as indexed_png deflates them.
+inline std::vector<std::uint8_t> indexed_rows(const indexed_art& art)
+{
     std::vector<std::uint8_t> rows;
     const std::size_t per_byte = 8U / art.depth;
     for (std::uint32_t y = 0; y < art.height; ++y) {
@@ -91,11 +109,56 @@ inline std::vector<std::uint8_t> indexed_png(const indexed_art& art)
             rows.push_back(byte);
         }
     }
-    chunk(out, "IDAT", stored_zlib(rows));
-    if (art.text) {
-        chunk(out, "tEXt", words);
+    return rows;
+}
+
+// The rows of 8-bit `art` interlaced: Adam7's seven passes, each pass's
+// pixels from its first column and row by its steps across and down, a
+// pass with no pixels holding no rows.
+inline std::vector<std::uint8_t> interlaced_rows(const indexed_art& art)
+{
+    constexpr std::array<std::array<std::uint32_t, 4>, 7> ADAM7 = {
+        {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
+    std::vector<std::uint8_t> rows;
+    for (const auto& [left, top, across, down] : ADAM7) {
+        if (left >= art.width) {
+            continue;
+        }
+        for (std::uint32_t y = top; y < art.height; y += down) {
+            rows.push_back(0);
+            for (std::uint32_t x = left; x < art.width; x += across) {
+                rows.push_back(art.indices[std::size_t{y} * art.width + x]);
+            }
+        }
     }
-    chunk(out, "IEND", {});
+    return rows;
+}
+
+// `png` with the chunks of `types` (IDAT: every one) replaced by the chunks
+// `with`, each a type and its data, in their place.
+struct new_chunk {
+    std::array<char, 4> type;
+    std::vector<std::uint8_t> data;
+};
+
+inline std::vector<std::uint8_t> with_chunks(std::span<const std::uint8_t> png,
+                                             const std::array<char, 4>& type,
+                                             const std::vector<new_chunk>& with)
+{
+    const png_chunks chunks = read_png_chunks(png);
+    std::vector<std::uint8_t> out(png.begin(), png.begin() + 8);
+    bool placed = false;
+    for (const png_chunk& c : chunks.chunks) {
+        if (c.type != type) {
+            out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(c.at),
+                       png.begin() + static_cast<std::ptrdiff_t>(c.at + PNG_CHUNK_FRAME_BYTES + c.length));
+            continue;
+        }
+        for (const new_chunk& n : placed ? std::vector<new_chunk>{} : with) {
+            append_png_chunk(out, n.type, n.data);
+        }
+        placed = true;
+    }
     return out;
 }
 

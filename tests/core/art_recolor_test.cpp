@@ -4,6 +4,7 @@
 // slot it is drawn in, alpha kept, and the refusals.
 #include "art_images.h"
 #include "art_recolor.h"
+#include "art_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -93,43 +94,184 @@ INSTANTIATE_TEST_SUITE_P(Depths, RecolorsIndexedArt,
                                          depth_case{4, 11, 0}, depth_case{8, 16, 0}, depth_case{8, 40, 16},
                                          depth_case{8, 256, 31}));
 
-// Image data whose deflate stream is broken after its first `kept` bytes
-// (the zlib header is 2), its CRC right.
-std::vector<std::uint8_t> broken_image_data(std::uint8_t depth, std::size_t entries, std::size_t kept = 2)
+// Malformed art that a reader could not open or that shows what its file
+// does not say, each refused by recolor and sheet alike with one message:
+// indexed art of 4 x 3 pixels, 8 bits, 16 palette entries, its PLTE at byte
+// 33 and its image data's first byte at 101 (a stored block: the zlib
+// header, 5 bytes of block header, 15 of rows, the Adler-32 at 123).
+struct malformed_case {
+    std::string name;
+    std::vector<std::uint8_t> png;
+    std::string error;
+};
+
+indexed_art sixteen_colors()
 {
     indexed_art art;
-    art.depth = depth;
-    art.palette = art_images::art_colors(entries);
-    art.indices.assign(std::size_t{art.width} * art.height, 1);
-    std::vector<std::uint8_t> png = indexed_png(art);
-    const png_chunks chunks = read_png_chunks(png);
-    const png_chunk& data = chunks.chunks[chunks.chunks.size() - 2];
-    std::fill_n(png.begin() + static_cast<std::ptrdiff_t>(data.at + 8 + kept), data.length - kept, 0xFF);
-    const std::uint32_t crc = png_crc(std::span(png).subspan(data.at + 4, 4 + std::size_t{data.length}));
-    for (std::size_t i = 0; i < 4; ++i) {
-        png[data.at + 8 + data.length + i] = static_cast<std::uint8_t>(crc >> (24U - 8U * i));
+    art.palette = art_images::art_colors(16);
+    for (std::size_t i = 0; i < 12; ++i) {
+        art.indices.push_back(static_cast<std::uint8_t>(i + 3));
     }
-    return png;
+    return art;
 }
 
-TEST(RecolorsIndexedArt, DecodesTheImageDataOnlyToCountEntriesPast16)
+std::vector<std::uint8_t> with_image_data(const std::vector<std::uint8_t>& data,
+                                          const indexed_art& art = sixteen_colors())
 {
-    // With 16 entries no pixel can show an art color: nothing is decoded,
-    // so a stream broken after its zlib header is never noticed.
-    EXPECT_EQ(recolor_art(broken_image_data(8, 16), slot_of(1), std::nullopt).error, "");
-    EXPECT_EQ(recolor_art(broken_image_data(4, 16), slot_of(1), std::nullopt).error, "");
-    const art_recoloring counted = recolor_art(broken_image_data(8, 17), slot_of(1), std::nullopt);
-    EXPECT_TRUE(counted.error.starts_with("the image cannot be decoded (")) << counted.error;
-    EXPECT_TRUE(counted.bytes.empty());
-    // Image data that does not even open as a zlib stream is refused, by its byte.
+    return art_images::with_chunks(indexed_png(art), {'I', 'D', 'A', 'T'}, {{{'I', 'D', 'A', 'T'}, data}});
+}
+
+std::vector<std::uint8_t> rows_of(const indexed_art& art = sixteen_colors())
+{
+    return art_images::indexed_rows(art);
+}
+
+std::vector<malformed_case> malformed_cases()
+{
+    using art_images::stored_zlib;
+    std::vector<malformed_case> cases;
+    std::vector<std::uint8_t> rows = rows_of();
+    rows[5] = 9;  // the second row's filter byte
+    cases.push_back({"bad_filter_byte", with_image_data(stored_zlib(rows)),
+                     "byte 101: row 2 of the image data has filter type 9, which is none of PNG's (0 to 4)"});
+
+    std::vector<std::uint8_t> cut = deflated(rows_of());
+    cut.resize(cut.size() - 6);  // the Adler-32 and the last deflate bytes
+    cases.push_back({"truncated_deflate", with_image_data(cut),
+                     "byte 117: the image data cannot be inflated (bad huffman code)"});
+
+    rows = rows_of();
+    rows.resize(10);
+    cases.push_back(
+        {"missing_rows", with_image_data(stored_zlib(rows)),
+         "byte 101: the image data ends inside its rows: it inflates to 10 bytes, the 3 rows of the "
+         "image's header take 15"});
+
+    rows = rows_of();
+    rows.insert(rows.end(), {0, 1, 2, 3, 4});
+    cases.push_back({"a_row_too_many", with_image_data(stored_zlib(rows)),
+                     "byte 101: the image data inflates to more than the 3 rows of the image's header"});
+
+    cases.push_back({"unknown_critical_chunk",
+                     art_images::with_chunks(
+                         indexed_png(sixteen_colors()), {'I', 'D', 'A', 'T'},
+                         {{{'A', 'B', 'C', 'D'}, {1, 2, 3}}, {{'I', 'D', 'A', 'T'}, stored_zlib(rows_of())}}),
+                     "byte 93: the ABCD chunk is critical (its type begins with a capital) and unknown: no "
+                     "PNG reader can "
+                     "show the image without it"});
+
+    indexed_art transparent = sixteen_colors();
+    transparent.alpha.assign(257, 128);
+    cases.push_back(
+        {"trns_longer_than_plte", indexed_png(transparent),
+         "byte 93: the tRNS chunk holds 257 alpha values, more than the 16 entries of the palette"});
+
+    indexed_art eleven = sixteen_colors();
+    eleven.depth = 4;
+    eleven.palette.resize(11);
+    for (std::uint8_t& index : eleven.indices) {
+        index = static_cast<std::uint8_t>(index % 11);
+    }
+    eleven.indices[6] = 12;
+    cases.push_back({"index_past_plte_at_4_bits", indexed_png(eleven),
+                     "byte 86: pixel 3 of row 2 has an index past the palette's 11 entries"});
+
+    // Row 2 filtered Up: each byte adds to the one above, the third 11 to 5: 16.
+    rows = rows_of();
+    rows[5] = 2;
+    std::fill(rows.begin() + 6, rows.begin() + 10, 0);
+    rows[8] = 11;
+    cases.push_back({"index_past_plte_once_unfiltered", with_image_data(stored_zlib(rows)),
+                     "byte 101: pixel 3 of row 2 has an index past the palette's 16 entries"});
+
+    std::vector<std::uint8_t> checked = stored_zlib(rows_of());
+    checked.back() ^= 1U;
+    cases.push_back({"wrong_adler32", with_image_data(checked),
+                     "byte 123: the image data's Adler-32 is 0x025d0066, its inflated rows give 0x025d0067"});
+
+    checked = stored_zlib(rows_of());
+    checked.insert(checked.end(), {0, 0});
+    cases.push_back({"bytes_after_the_stream", with_image_data(checked),
+                     "byte 127: 2 bytes of image data follow its zlib stream's end"});
+
+    checked = stored_zlib(rows_of());
+    const std::vector<std::uint8_t> first(checked.begin(), checked.begin() + 10);
+    const std::vector<std::uint8_t> second(checked.begin() + 10, checked.end());
+    cases.push_back(
+        {"image_data_split_by_another_chunk",
+         art_images::with_chunks(indexed_png(sixteen_colors()), {'I', 'D', 'A', 'T'},
+                                 {{{'I', 'D', 'A', 'T'}, first},
+                                  {{'t', 'E', 'X', 't'}, {'a', 0, 'b'}},
+                                  {{'I', 'D', 'A', 'T'}, second}}),
+         "byte 130: the image data is split by another chunk: its IDAT chunks must follow one another"});
+    return cases;
+}
+
+class RefusesMalformedArt : public testing::TestWithParam<malformed_case> {};
+
+TEST_P(RefusesMalformedArt, BeforeAnythingIsMade)
+{
+    const malformed_case& c = GetParam();
+    ASSERT_EQ(read_png_chunks(c.png).error.empty(), c.name != "unknown_critical_chunk" &&
+                                                        c.name != "trns_longer_than_plte" &&
+                                                        c.name != "image_data_split_by_another_chunk");
+    const art_recoloring recolored = recolor_art(c.png, slot_of(1), std::nullopt);
+    EXPECT_EQ(recolored.error, c.error);
+    EXPECT_TRUE(recolored.bytes.empty());
+    every_slot slots{};
+    const art_recoloring sheet = art_sheet(c.png, slots, std::nullopt);
+    EXPECT_EQ(sheet.error, c.error);
+    EXPECT_TRUE(sheet.bytes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Art, RefusesMalformedArt, testing::ValuesIn(malformed_cases()),
+                         [](const testing::TestParamInfo<malformed_case>& param) {
+                             return param.param.name;
+                         });
+
+TEST(RefusesMalformedArt, ThatDoesNotOpenAsAZlibStream)
+{
     for (const int depth : {1, 4, 8}) {
-        const art_recoloring no_stream =
-            recolor_art(broken_image_data(static_cast<std::uint8_t>(depth), 16, 0), slot_of(1), std::nullopt);
+        indexed_art art = sixteen_colors();
+        art.depth = static_cast<std::uint8_t>(depth);
+        art.palette.resize(std::size_t{1} << std::min(depth, 4));
+        std::fill(art.indices.begin(), art.indices.end(), 1);
+        const std::vector<std::uint8_t> png = with_image_data({0xFF, 0xFF, 0xFF, 0xFF}, art);
+        const art_recoloring no_stream = recolor_art(png, slot_of(1), std::nullopt);
         EXPECT_TRUE(no_stream.error.starts_with("byte ") &&
                     no_stream.error.ends_with(": the image data does not open as a zlib stream"))
             << no_stream.error;
         EXPECT_TRUE(no_stream.bytes.empty());
     }
+}
+
+TEST(RecolorsIndexedArt, InterlacedArtWhole)
+{
+    indexed_art art;
+    art.width = 5;  // passes of every size, some with no pixels at all
+    art.height = 3;
+    art.palette = art_images::art_colors(16);
+    for (std::size_t i = 0; i < 15; ++i) {
+        art.indices.push_back(static_cast<std::uint8_t>((i * 7) % 16));
+    }
+    art.interlaced = true;
+    const std::vector<std::uint8_t> png = indexed_png(art);
+    const slot_colors to = slot_of(5);
+    const art_recoloring result = recolor_art(png, to, std::nullopt);
+    ASSERT_EQ(result.error, "");
+    const rgba_pixels shown = decode_png_pixels(result.bytes);
+    ASSERT_EQ(shown.error, "");
+    for (std::size_t i = 0; i < art.indices.size(); ++i) {
+        EXPECT_EQ(color_at(shown, i), to[art.indices[i]]) << "pixel " << i;
+    }
+    // Its last pass a byte short: the rows of its passes (2 + 2 + 2 + 4 + 6 + 6 bytes) are counted.
+    std::vector<std::uint8_t> rows = art_images::interlaced_rows(art);
+    rows.pop_back();
+    const std::vector<std::uint8_t> short_png = art_images::with_chunks(
+        png, {'I', 'D', 'A', 'T'}, {{{'I', 'D', 'A', 'T'}, art_images::stored_zlib(rows)}});
+    EXPECT_EQ(recolor_art(short_png, to, std::nullopt).error,
+              "byte 101: the image data ends inside its rows: it inflates to 21 bytes, the 7 rows of the "
+              "image's header take 22");
 }
 
 // Art of `channels` (1 to 4) made by the core's encoder from RGBA pixels.
@@ -186,6 +328,42 @@ TEST(RecolorsDrawnArt, ColorForColorFromTheSlotItIsDrawnIn)
     for (std::size_t i = 0; i < alphas.size(); ++i) {
         EXPECT_EQ(at_rgb(alpha_shown, i, 3), alphas[i]) << "pixel " << i;
     }
+}
+
+TEST(RecolorsDrawnArt, SixteenBitArtRoundedToTheNearest)
+{
+    // Two RGBA pixels of 16 bits a channel: slot 2's color 3 each channel
+    // c as c * 257 - 100 (high byte c - 1, nearest c), opaque; then a
+    // color of no slot with alpha 255 of 65535, nearest 1, not transparent.
+    const slot_colors from = slot_of(2);
+    const slot_colors to = slot_of(6);
+    std::vector<std::uint8_t> rows = {0};
+    const auto wide = [&rows](std::uint32_t value) { append_u16(rows, static_cast<std::uint16_t>(value)); };
+    for (const std::uint8_t c : {from[3].red, from[3].green, from[3].blue}) {
+        wide(c * 257U - 100U);
+    }
+    wide(65535);
+    for (const std::uint32_t value : {1000U, 2000U, 3000U, 255U}) {
+        wide(value);
+    }
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    append_u32(header, 2);
+    append_u32(header, 1);
+    header.insert(header.end(), {16, PNG_RGBA, 0, 0, 0});
+    art_images::chunk(png, "IHDR", header);
+    art_images::chunk(png, "IDAT", art_images::stored_zlib(rows));
+    art_images::chunk(png, "IEND", {});
+
+    const art_recoloring result = recolor_art(png, to, from);
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.outside, 1U);
+    const rgba_pixels shown = decode_png_pixels(result.bytes);
+    ASSERT_EQ(shown.error, "");
+    EXPECT_EQ(color_at(shown, 0), to[3]);
+    EXPECT_EQ(at_rgb(shown, 0, 3), 255);
+    EXPECT_EQ(color_at(shown, 1), (rgb_color{4, 8, 12}));
+    EXPECT_EQ(at_rgb(shown, 1, 3), 1);
 }
 
 TEST(RecolorsDrawnArt, GrayBecomesRgbAndGrayWithAlphaRgba)

@@ -51,6 +51,7 @@ TEST_P(WritesPngStrip, IndexedWithTheSlotsPalette)
               "IDAT");
     EXPECT_EQ(idat + 12 + length + end.size(), png.size());
     EXPECT_EQ(read_png_palette(png).colors, fixture_colors(16));
+    EXPECT_EQ(read_png_palette(png).warning, "");  // its squares in PLTE's order
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WritesPngStrip,
@@ -104,7 +105,38 @@ INSTANTIATE_TEST_SUITE_P(
                   as_text(from_hex(
                       "89504e470d0a1a0a0000000d4948445200000001000000011002000000c0e78f9d0000000f49444154"
                       "789c631032f9cfc0c0080005740147b3622c460000000049454e44ae426082")),
-                  {{0x12, 0xFF, 0x00}}},
+                  {{0x12, 0xFE, 0x00}}},  // 0x1234, 0xFF00, 0x0001 rounded
+        // A 16-bit strip of 16 colors as GIMP exports one, each channel
+        // rounded to the nearest (v * 255 + 32767) / 65535: 6 of them differ
+        // from the 16-bit values' high bytes.
+        read_case{"sixteen_bits_rounded_to_the_nearest",
+                  as_text(from_hex(
+                      "89504e470d0a1a0a0000000d4948445200000010000000011002000000088b654b000000614944415478da"
+                      "05c1411180201404d0c5a35e1c13382470c60218820a1e35c25f636004538849b0810958dfc3f0813223"
+                      "4173706a8eca2a619ed735a51e232600121918b4e0beb3e5a765878e9efef016e375418545af25249dd8"
+                      "b863a7a3b36a3fc46f29f977a06d0f0000000049454e44ae426082")),
+                  {{19, 0, 255},
+                   {127, 128, 128},
+                   {1, 2, 2},
+                   {254, 254, 254},
+                   {51, 102, 153},
+                   {16, 32, 48},
+                   {0, 255, 128},
+                   {64, 65, 65},
+                   {192, 193, 193},
+                   {10, 11, 11},
+                   {34, 34, 34},
+                   {85, 170, 1},
+                   {224, 224, 225},
+                   {152, 153, 153},
+                   {110, 111, 111},
+                   {1, 1, 254}}},
+        // 16-bit RGBA: alpha 255 of 65535 is not fully transparent, 0 is.
+        read_case{"sixteen_bits_alpha_255_is_seen",
+                  as_text(from_hex(
+                      "89504e470d0a1a0a0000000d49484452000000030000000110060000004b70c8f70000001b4944415478da"
+                      "63103209ab98b587e1ffffff0c10d00082ffff03006bfa08e609c2a4ad0000000049454e44ae426082")),
+                  {{18, 86, 154}, {0, 0, 0}}},
         read_case{"indexed_4_bits_text_chunk_first",
                   as_text(from_hex(
                       "89504e470d0a1a0a0000000d4948445200000002000000010403000000060c62b90000000a74455874"
@@ -112,6 +144,72 @@ INSTANTIATE_TEST_SUITE_P(
                       "4154789c6310020000140013021d7bdb0000000049454e44ae426082")),
                   {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}}),
     case_name<read_case>);
+
+// Strips of slot 3 and 5 of examples/ramps.bin (written by unpack at 1 and
+// 8 pixels a color) run through pngquant, which reorders PLTE, or merges
+// it to fewer colors: read in the squares' order, with a warning.
+struct strip_order_case {
+    std::string_view name;
+    std::string_view hex;
+    std::vector<rgb_color> colors;
+};
+
+std::vector<rgb_color> blue_ramp()
+{
+    std::vector<rgb_color> colors;
+    colors.reserve(16);
+    for (int k = 0; k < 16; ++k) {
+        colors.push_back({0, 0, static_cast<std::uint8_t>(16 * k + 15)});
+    }
+    return colors;
+}
+
+std::vector<rgb_color> merged_ramp()
+{
+    const std::vector<rgb_color> plte = {{0, 39, 39},   {0, 208, 208}, {0, 95, 95},
+                                         {0, 248, 248}, {0, 135, 135}, {0, 167, 167}};
+    std::vector<rgb_color> colors;
+    colors.reserve(16);
+    for (const int index : {0, 0, 0, 0, 2, 2, 2, 4, 4, 5, 5, 1, 1, 1, 3, 3}) {
+        colors.push_back(plte[static_cast<std::size_t>(index)]);
+    }
+    return colors;
+}
+
+class ReadsPngStrip : public testing::TestWithParam<strip_order_case> {};
+
+TEST_P(ReadsPngStrip, InItsSquaresOrder)
+{
+    const palette_reading reading = read_png_palette(from_hex(GetParam().hex));
+    EXPECT_EQ(reading.error, "");
+    EXPECT_EQ(reading.colors, GetParam().colors);
+    EXPECT_EQ(reading.warning, "the strip's squares show its colors in another order than its palette (PLTE "
+                               "chunk) holds them: they were read in the squares' order");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pngquant, ReadsPngStrip,
+    testing::Values(
+        strip_order_case{
+            "reordered_16_by_1",
+            "89504e470d0a1a0a0000000d49484452000000100000000104030000002557336c00000030504c544500009f00001f00"
+            "008f0000ff00000f00007f0000ef00006f0000df00005f0000cf00004f0000bf00003f0000af00002fbb398b070000"
+            "00114944415408d76370fcbbb354e1cd8a64001492048468a3e2900000000049454e44ae426082",
+            blue_ramp()},
+        strip_order_case{
+            "reordered_128_by_8",
+            "89504e470d0a1a0a0000000d4948445200000080000000080403000000c3f3ea4d00000030504c544500009f00001f00"
+            "008f0000ff00000f00007f0000ef00006f0000df00005f0000cf00004f0000bf00003f0000af00002fbb398b070000"
+            "00384944415428cf637001024120f80f047781603710cc04827220080502252060008277407006085601410710a401"
+            "813110308c1a301c0c0000d0b5ff013ca97d490000000049454e44ae426082",
+            blue_ramp()},
+        strip_order_case{
+            "merged_to_6_colors",
+            "89504e470d0a1a0a0000000d49484452000000100000000104030000002557336c00000012504c544500272700d0d000"
+            "5f5f00f8f800878700a7a70bbe9301000000114944415408d76360605052710d1434060003e501214193c06a000000"
+            "0049454e44ae426082",
+            merged_ramp()}),
+    case_name<strip_order_case>);
 
 class RefusesPng : public testing::TestWithParam<error_case> {};
 

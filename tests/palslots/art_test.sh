@@ -197,6 +197,58 @@ case_recolor_and_sheet_errors() {
     [[ -z $(find . -name '*.replace*') ]] || fail "a temporary file was left: $(find . -name '*.replace*')"
 }
 
+# Indexed art of 16 colors that no reader could show as its file says: each
+# refused by recolor and sheet with one message naming the byte, exit 1,
+# nothing written. (Made with Python's zlib and struct: 4 x 4 pixels, 8 bits.)
+case_recolor_and_sheet_refuse_malformed_art() {
+    numbered game.bin 1024
+    "$python" - <<'PY' || fail "Python could not make the art"
+import struct, zlib
+def chunk(t, d): return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d))
+def png(chunks, depth=8, w=4, h=4):
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, depth, 3, 0, 0, 0)) + b"".join(chunk(t, d) for t, d in chunks) + chunk(b"IEND", b"")
+plte = bytes(c for i in range(16) for c in (i * 16, 200, 255 - i * 16))
+rows = b"".join(bytes([0]) + bytes((y * 4 + x) % 16 for x in range(4)) for y in range(4))
+bad_filter = bytearray(rows); bad_filter[10] = 7
+art = {
+    "bad_filter_byte": png([(b"PLTE", plte), (b"IDAT", zlib.compress(bytes(bad_filter)))]),
+    "truncated_deflate": png([(b"PLTE", plte), (b"IDAT", zlib.compress(rows)[:-7])]),
+    "missing_rows": png([(b"PLTE", plte), (b"IDAT", zlib.compress(rows[:10]))]),
+    "unknown_critical_chunk": png([(b"PLTE", plte), (b"ABCD", b"\x01\x02"), (b"IDAT", zlib.compress(rows))]),
+    "trns_of_257": png([(b"PLTE", plte), (b"tRNS", bytes(257)), (b"IDAT", zlib.compress(rows))]),
+    "index_past_plte": png([(b"PLTE", plte[:36]), (b"IDAT", zlib.compress(rows))]),
+}
+for name, data in art.items():
+    open(name + ".png", "wb").write(data)
+PY
+    local name message command
+    while IFS='|' read -r name message; do
+        for command in recolor sheet; do
+            if [[ $command = recolor ]]; then
+                expect 1 recolor game.bin "$name.png" --slot 1
+            else
+                expect 1 sheet game.bin "$name.png"
+            fi
+            stderr_is "$name.png: $message"
+            [[ -z $(find . -name "$name-*" -o -name '*.replace*') ]] ||
+                fail "$command $name.png wrote $(find . -name "$name-*" -o -name '*.replace*')"
+        done
+    done <<'ROWS'
+bad_filter_byte|byte 101: row 3 of the image data has filter type 7, which is none of PNG's (0 to 4)
+truncated_deflate|byte 121: the image data cannot be inflated (bad huffman code)
+missing_rows|byte 101: the image data ends inside its rows: it inflates to 10 bytes, the 4 rows of the image's header take 20
+unknown_critical_chunk|byte 93: the ABCD chunk is critical (its type begins with a capital) and unknown: no PNG reader can show the image without it
+trns_of_257|byte 93: the tRNS chunk holds 257 alpha values, more than the 16 entries of the palette
+index_past_plte|byte 89: pixel 1 of row 4 has an index past the palette's 12 entries
+ROWS
+    # A file that begins as no PNG is refused by its first bytes, not read on.
+    if [[ -e /dev/zero ]] && ! windows; then
+        expect 1 recolor game.bin /dev/zero --slot 1 --output zero.png
+        stderr_is "/dev/zero: byte 0: not a PNG image (its first 8 bytes are not the PNG signature)"
+        [[ ! -e zero.png ]] || fail "recolor /dev/zero wrote zero.png"
+    fi
+}
+
 # --- sheet
 
 case_sheet_tiles_are_the_recolors_of_their_slots() {

@@ -316,6 +316,23 @@ case_pack_keeps_the_first_16_colors() {
     cmp -s out.bin kept.bin || fail "a refused pack changed its output"
 }
 
+case_pack_reads_a_reordered_strip_in_its_squares_order() {
+    # Slot 3 of examples/ramps.bin unpacked as a strip, then run through
+    # pngquant, which reordered its palette: packed back, the slot is as it
+    # was, with a warning; the strip unpack wrote packs back silently.
+    cp "$here/../../examples/ramps.bin" ramps.bin
+    expect 0 unpack ramps.bin --format png-1
+    expect 0 pack own.bin --base ramps.bin --strict - - - ramps-3.png
+    [[ ! -s $work/stderr ]] || fail "unpack's own strip warned: $(cat "$work/stderr")"
+    printf '%s' '89504e470d0a1a0a0000000d49484452000000100000000104030000002557336c00000030504c544500009f00001f00008f0000ff00000f00007f0000ef00006f0000df00005f0000cf00004f0000bf00003f0000af00002fbb398b07000000114944415408d76370fcbbb354e1cd8a64001492048468a3e2900000000049454e44ae426082' |
+        /usr/bin/python3 -c 'import sys; sys.stdout.buffer.write(bytes.fromhex(sys.stdin.read()))' >quantized.png ||
+        fail "Python could not write the strip"
+    expect 0 pack packed.bin --base ramps.bin - - - quantized.png
+    stderr_is "quantized.png: the strip's squares show its colors in another order than its palette (PLTE chunk) holds them: they were read in the squares' order"
+    cmp -s own.bin ramps.bin || fail "unpack's strip of slot 3 did not pack back to slot 3's colors"
+    cmp -s packed.bin ramps.bin || fail "the reordered strip of slot 3 did not pack back to slot 3's colors"
+}
+
 case_pack_errors_name_the_file_and_leave_the_output() {
     printf 'kept' >out.bin
     printf 'JASC-PAL\r\n0100\r\n4\r\n1 2 3\r\n1 2 3\r\n1 2 3\r\n1 256 3\r\n' >slot3.pal

@@ -9,10 +9,12 @@ same file and slot. TEST names test methods to run (all when none).
 """
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -483,6 +485,17 @@ class PageTest(unittest.TestCase):
         for name, colors, expected in cases:
             with self.subTest(name=name):
                 self.assertEqual(self.import_into(1, self.fixture(name, palette(colors))), expected)
+        # A strip whose palette pngquant reordered: read in its squares' order, with the warning.
+        quantized = bytes.fromhex(
+            "89504e470d0a1a0a0000000d49484452000000100000000104030000002557336c00000030504c544500009f00001f00"
+            "008f0000ff00000f00007f0000ef00006f0000df00005f0000cf00004f0000bf00003f0000af00002fbb398b070000"
+            "00114944415408d76370fcbbb354e1cd8a64001492048468a3e2900000000049454e44ae426082")
+        self.assertEqual(self.import_into(2, self.fixture("quantized.png", quantized)),
+                         "Imported quantized.png into slot 2. The strip's squares show its colors in another order"
+                         " than its palette (PLTE chunk) holds them: they were read in the squares' order.")
+        stored = self.whole_file("words.bin")
+        self.assertEqual([tuple(stored[128 + 4 * k:131 + 4 * k]) for k in range(16)],
+                         [(16 * k + 15, 0, 0) for k in range(16)])  # blue, green, red
 
     # Every palette format, both ways.
 
@@ -1736,6 +1749,14 @@ class PageTest(unittest.TestCase):
         idat_crc[end - 1] ^= 1
         data = rgb[at + 8:end - 4][:(end - at - 12) // 2]
         cut = len(data).to_bytes(4, "big") + b"IDAT" + data + zlib.crc32(b"IDAT" + data).to_bytes(4, "big")
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        # Indexed art whose pixels use indices 12 to 15 of a palette of 12:
+        # refused as palslots refuses it, not shown in colors its file lacks.
+        rows = b"".join(b"\0" + bytes((y * 4 + x) % 16 for x in range(4)) for y in range(4))
+        past = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 4, 4, 8, 3, 0, 0, 0)) +
+                chunk(b"PLTE", bytes(36)) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
         # (what, path, what the message holds, dropped rather than chosen); None: palslots' own reason.
         cases = [
             ("not a PNG", self.fixture("notes.png", b"just some text\n"), "not a PNG image", False),
@@ -1743,6 +1764,8 @@ class PageTest(unittest.TestCase):
             ("too large", wide, "4097", False),
             ("the image data's CRC", self.fixture("idat crc.png", bytes(idat_crc)), None, True),
             ("the image data cut short", self.fixture("idat cut.png", rgb[:at] + cut + rgb[end:]), None, True),
+            ("an index past the palette", self.fixture("past.png", past),
+             "byte 89: pixel 1 of row 4 has an index past the palette's 12 entries", False),
         ]
         original = numbered(1024)
         self.open_page()

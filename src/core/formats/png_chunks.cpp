@@ -118,9 +118,44 @@ std::string header_error(const png_header& header, std::span<const std::uint8_t>
 // empty when it is in order. `seen` is what came before it.
 struct seen_chunks {
     bool palette = false;
+    std::size_t palette_entries = 0;
     bool transparency = false;
     bool image_data = false;
+    bool after_image_data = false;  // a chunk other than IDAT after IDAT
 };
+
+// Why a tRNS chunk is none that `header`'s image may have: an indexed
+// image's after PLTE, before IDAT, one alpha byte for at most each palette
+// entry; a gray image's one 2-byte sample, an RGB image's three; none for
+// an image with alpha.
+std::string transparency_error(const png_chunk& chunk, const png_header& header, const seen_chunks& seen)
+{
+    switch (header.color_type) {
+    case PNG_INDEXED:
+        if (!seen.palette || seen.image_data) {
+            return named(chunk) + " of an indexed image must come after PLTE and before IDAT";
+        }
+        if (chunk.length > seen.palette_entries) {
+            return named(chunk) + " holds " + std::to_string(chunk.length) + " alpha values, more than the " +
+                   std::to_string(seen.palette_entries) + " entries of the palette";
+        }
+        return {};
+    case PNG_GRAY:
+    case PNG_RGB: {
+        const std::uint32_t length = header.color_type == PNG_GRAY ? 2 : 6;
+        if (seen.image_data) {
+            return named(chunk) + " must come before the image data";
+        }
+        if (chunk.length != length) {
+            return named(chunk) + " of " + std::string(header.color_type == PNG_GRAY ? "a gray" : "an RGB") +
+                   " image is " + std::to_string(length) + " bytes, not " + std::to_string(chunk.length);
+        }
+        return {};
+    }
+    default:
+        return named(chunk) + " is not allowed in an image with an alpha channel";
+    }
+}
 
 std::string order_error(const png_chunk& chunk, const png_header& header, const seen_chunks& seen)
 {
@@ -139,11 +174,19 @@ std::string order_error(const png_chunk& chunk, const png_header& header, const 
                    " bytes is not 1 to 256 colors of 3 bytes";
         }
     }
-    if (is(chunk, "tRNS") && header.color_type == PNG_INDEXED && (!seen.palette || seen.image_data)) {
-        return named(chunk) + " of an indexed image must come after PLTE and before IDAT";
+    if (is(chunk, "tRNS")) {
+        return transparency_error(chunk, header, seen);
     }
     if (is(chunk, "IDAT") && header.color_type == PNG_INDEXED && !seen.palette) {
         return "the indexed image has no palette (PLTE chunk) before its image data";
+    }
+    if (is(chunk, "IDAT") && seen.after_image_data) {
+        return "the image data is split by another chunk: its IDAT chunks must follow one another";
+    }
+    if (chunk.type[0] >= 'A' && chunk.type[0] <= 'Z' && !is(chunk, "PLTE") && !is(chunk, "IDAT") &&
+        !is(chunk, "IEND")) {
+        return named(chunk) + " is critical (its type begins with a capital) and unknown: no PNG reader can "
+                              "show the image without it";
     }
     return {};
 }
@@ -239,6 +282,10 @@ png_chunks read_png_chunks(std::span<const std::uint8_t> bytes)
         if (is(chunk, "PLTE")) {
             read.palette = read.chunks.size();
         }
+        if (is(chunk, "PLTE")) {
+            seen.palette_entries = chunk.length / 3;
+        }
+        seen.after_image_data = seen.after_image_data || (seen.image_data && !is(chunk, "IDAT"));
         seen.palette = seen.palette || is(chunk, "PLTE");
         seen.transparency = seen.transparency || is(chunk, "tRNS");
         seen.image_data = seen.image_data || is(chunk, "IDAT");

@@ -14,14 +14,21 @@
 //             interlace 0 or 1 (Adam7)
 //   PLTE      at most one, before the first IDAT; 1 to 256 colors of
 //             3 bytes (R G B); an indexed image needs it
-//   tRNS      optional: for an indexed image one alpha byte an entry
-//   IDAT      one or more: the image data, deflated (zlib)
+//   tRNS      optional, before IDAT: for an indexed image one alpha byte
+//             an entry, after PLTE and at most as many as its entries; for
+//             gray one 2-byte sample, for RGB three; none with alpha
+//   IDAT      one or more, one after another: the image data, deflated (zlib)
 //   IEND      last, empty; bytes after it belong to no chunk and are kept
+//   others    a type beginning with a small letter is ancillary, one a
+//             reader may skip; one beginning with a capital is critical,
+//             and only the four above are known
 //
 // The reader refuses a file before anything is decoded when any chunk's
 // CRC is wrong, a chunk runs past the file's end, the header is not a valid
-// one, the image is larger than 4096 x 4096 pixels, or the chunks are out of
-// order; its message names the byte and the chunk.
+// one, the image is larger than 4096 x 4096 pixels, a critical chunk is
+// unknown, a tRNS is not the image's, or the chunks are out of order; its
+// message names the byte and the chunk. The image data itself is checked by
+// png_image_data.h.
 #pragma once
 
 #include <array>

@@ -126,7 +126,7 @@ std::string chunks_error(std::span<const std::uint8_t> bytes)
 }
 
 // The PLTE chunk's entries of an indexed image.
-palette_reading palette_entries(std::span<const std::uint8_t> bytes)
+palette_reading plte_entries(std::span<const std::uint8_t> bytes)
 {
     std::size_t at = FIRST_CHUNK;
     while (at < bytes.size()) {
@@ -153,6 +153,109 @@ palette_reading palette_entries(std::span<const std::uint8_t> bytes)
         at += CHUNK_FRAME_BYTES + length;
     }
     return {{}, byte_error(at, "the indexed image has no palette (PLTE chunk) before its image data")};
+}
+
+// The palette index of each pixel of the indexed image `bytes`, whose
+// palette `entries` are, rows top to bottom: the image decoded with a
+// palette of 256 grays in place of its own. Empty when it cannot be decoded.
+std::vector<std::uint8_t> pixel_indices(std::span<const std::uint8_t> bytes, std::size_t plte_at,
+                                        std::size_t plte_length, std::uint32_t& width, std::uint32_t& height)
+{
+    std::vector<std::uint8_t> grays;
+    for (std::size_t i = 0; i < MAX_PALETTE_ENTRIES; ++i) {
+        grays.insert(grays.end(), 3, static_cast<std::uint8_t>(i));
+    }
+    std::vector<std::uint8_t> copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(plte_at));
+    append_png_chunk(copy, {'P', 'L', 'T', 'E'}, grays);
+    copy.insert(copy.end(),
+                bytes.begin() + static_cast<std::ptrdiff_t>(plte_at + CHUNK_FRAME_BYTES + plte_length),
+                bytes.end());
+    const rgba_pixels image = decode_png_pixels(copy);
+    if (!image.error.empty()) {
+        return {};
+    }
+    width = image.width;
+    height = image.height;
+    std::vector<std::uint8_t> indices;
+    indices.reserve(image.pixels.size() / 4);
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+        indices.push_back(image.pixels[i]);
+    }
+    return indices;
+}
+
+// The index of each square of a strip of equal squares, one index each, in
+// a row (width a whole number of times its height) or a column: none when
+// the image is no such strip of 2 squares or more.
+std::vector<std::uint8_t> strip_squares(const std::vector<std::uint8_t>& indices, std::uint32_t width,
+                                        std::uint32_t height)
+{
+    const bool row = width > height && width % height == 0;
+    const bool column = height > width && height % width == 0;
+    if (!row && !column) {
+        return {};
+    }
+    const std::uint32_t side = row ? height : width;
+    std::vector<std::uint8_t> squares;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t square = row ? x / side : y / side;
+            const std::uint8_t index = indices[std::size_t{y} * width + x];
+            if (square == squares.size()) {
+                squares.push_back(index);
+            } else if (squares[square] != index) {
+                return {};
+            }
+        }
+    }
+    return squares;
+}
+
+// The colors of an indexed image: a strip of squares whose squares show
+// every palette entry gives them in its squares' order, whatever order PLTE
+// holds them in (a warning says when they differ); any other image gives
+// PLTE's entries in order.
+palette_reading palette_entries(std::span<const std::uint8_t> bytes)
+{
+    palette_reading reading = plte_entries(bytes);
+    if (!reading.error.empty()) {
+        return reading;
+    }
+    std::size_t at = FIRST_CHUNK;
+    while (!is_type(bytes, at + 4, "PLTE")) {
+        at += CHUNK_FRAME_BYTES + u32_at(bytes, at);
+    }
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> indices = pixel_indices(bytes, at, u32_at(bytes, at), width, height);
+    if (indices.empty()) {
+        return decoded_colors(bytes);  // its reason for refusing the image
+    }
+    const std::vector<std::uint8_t> squares = strip_squares(indices, width, height);
+    std::vector<bool> shown(reading.colors.size());
+    for (const std::uint8_t index : squares) {
+        if (index >= reading.colors.size()) {
+            return {{},
+                    byte_error(at, "a square of the strip has index " + std::to_string(index) +
+                                       ", past the palette's " + std::to_string(reading.colors.size()) +
+                                       " entries")};
+        }
+        shown[index] = true;
+    }
+    if (squares.empty() || std::find(shown.begin(), shown.end(), false) != shown.end()) {
+        return reading;  // no strip, or one that leaves a palette entry out: PLTE's order
+    }
+    std::vector<rgb_color> colors;
+    colors.reserve(squares.size());
+    for (const std::uint8_t index : squares) {
+        colors.push_back(reading.colors[index]);
+    }
+    if (colors != reading.colors) {
+        reading.warning = "the strip's squares show its colors in another order than its palette (PLTE "
+                          "chunk) holds them: they were read in the squares' order";
+    }
+    reading.colors = std::move(colors);
+    return reading;
 }
 
 }  // namespace

@@ -14,10 +14,15 @@
 // Every chunk is a 32-bit big-endian length, a 4-letter type, its data and
 // the CRC-32 of type and data. The reader takes any PNG image up to 4096 x
 // 4096 pixels (larger ones are refused before anything is decoded) whose
-// chunks are whole and match their CRCs (a damaged one is refused): an
-// indexed image gives its palette entries in order; any other its distinct
-// colors in reading order (rows top to bottom, each left to right), fully
-// transparent pixels skipped.
+// chunks are whole and match their CRCs (a damaged one is refused). An
+// indexed image whose pixels form a strip of 2 or more equal squares in a
+// row or a column, each of one index, every palette entry some square's
+// (as unpack writes them, palette sites too, and as pngquant or zopflipng
+// give them back with PLTE reordered or merged), gives its colors in the
+// squares' order, with a warning when that is not PLTE's; any other indexed
+// image its palette entries in order; any other image its distinct colors in
+// reading order (rows top to bottom, each left to right), fully transparent
+// pixels skipped. 16-bit channels are rounded to the nearest 8-bit value.
 #pragma once
 
 #include "palette_reading.h"

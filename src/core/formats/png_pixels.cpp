@@ -75,6 +75,13 @@ std::string shown_reason(const char* reason)
     return out;
 }
 
+// A 16-bit channel as 8 bits, rounded to the nearest.
+std::uint8_t rounded_channel(std::uint16_t value)
+{
+    constexpr std::uint32_t MOST = 65535;
+    return static_cast<std::uint8_t>((std::uint32_t{value} * 255U + MOST / 2) / MOST);
+}
+
 }  // namespace
 
 rgba_pixels decode_png_pixels(std::span<const std::uint8_t> png)
@@ -82,17 +89,53 @@ rgba_pixels decode_png_pixels(std::span<const std::uint8_t> png)
     rgba_pixels image;
     int width = 0;
     int height = 0;
-    stbi_uc* pixels =
-        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &image.channels, 4);
-    if (pixels == nullptr) {
-        image.error = "the image cannot be decoded (" + shown_reason(stbi_failure_reason()) + ")";
-        return image;
+    const int size = static_cast<int>(png.size());
+    if (stbi_is_16_bit_from_memory(png.data(), size) != 0) {
+        stbi_us* const wide = stbi_load_16_from_memory(png.data(), size, &width, &height, &image.channels, 4);
+        if (wide == nullptr) {
+            image.error = "the image cannot be decoded (" + shown_reason(stbi_failure_reason()) + ")";
+            return image;
+        }
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        image.pixels.resize(count);
+        std::transform(wide, wide + count, image.pixels.begin(), rounded_channel);
+        stbi_image_free(wide);
+    } else {
+        stbi_uc* const pixels = stbi_load_from_memory(png.data(), size, &width, &height, &image.channels, 4);
+        if (pixels == nullptr) {
+            image.error = "the image cannot be decoded (" + shown_reason(stbi_failure_reason()) + ")";
+            return image;
+        }
+        image.pixels.assign(pixels,
+                            pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        stbi_image_free(pixels);
     }
     image.width = static_cast<std::uint32_t>(width);
     image.height = static_cast<std::uint32_t>(height);
-    image.pixels.assign(pixels, pixels + std::size_t{image.width} * image.height * 4);
-    stbi_image_free(pixels);
     return image;
+}
+
+inflation inflate_zlib(std::span<const std::uint8_t> in, std::span<std::uint8_t> out)
+{
+    inflation result;
+    stbi__zbuf stream{};
+    // stb_image reads its input through pointers to non-const bytes, only reading.
+    stream.zbuffer = const_cast<stbi_uc*>(in.data());  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    stream.zbuffer_end = stream.zbuffer + in.size();
+    stbi__g_failure_reason = nullptr;
+    char* const start =
+        reinterpret_cast<char*>(out.data());  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+    const int made = stbi__do_zlib(&stream, start, static_cast<int>(out.size()), 0, 1);
+    result.size = static_cast<std::size_t>(stream.zout - start);
+    const std::size_t read = static_cast<std::size_t>(stream.zbuffer - in.data());
+    const std::size_t held = stream.num_bits > 0 ? static_cast<std::size_t>(stream.num_bits) / 8 : 0;
+    result.consumed = read - std::min(read, held);
+    if (made == 0) {
+        const char* const reason = stbi_failure_reason();
+        result.overflows = reason != nullptr && std::strcmp(reason, "output buffer limit") == 0;
+        result.error = reason == nullptr ? "a deflate block of type 3, which is none" : shown_reason(reason);
+    }
+    return result;
 }
 
 std::vector<std::uint8_t> deflated(std::span<const std::uint8_t> bytes)

@@ -1,9 +1,10 @@
 // PNG images as pixels, for the art recoloring: any PNG that read_png_chunks
-// took, decoded into 8-bit RGBA pixels, and RGBA pixels encoded as a PNG of
-// 8 bits a channel, its rows unfiltered. Decoding and deflating are
-// stb_image's and stb_image_write's; no allocation of the decoder may exceed
-// 256 MiB, so a small file that inflates without end is refused, not
-// followed.
+// took, decoded into 8-bit RGBA pixels (16-bit channels rounded to the
+// nearest, v * 255 / 65535), and RGBA pixels encoded as a PNG of 8 bits a
+// channel, its rows unfiltered; and a zlib stream inflated into a buffer of
+// a known size. Decoding, inflating and deflating are stb_image's and
+// stb_image_write's; no allocation of the decoder may exceed 256 MiB, so a
+// small file that inflates without end is refused, not followed.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,17 @@ struct rgba_pixels {
 // The pixels of `png`, which read_png_chunks must have taken without error.
 // An indexed image shows its palette's colors, its tRNS alpha included.
 rgba_pixels decode_png_pixels(std::span<const std::uint8_t> png);
+
+struct inflation {
+    std::size_t size = 0;      // the bytes the stream gave
+    std::size_t consumed = 0;  // its bytes read, up to the end of its last deflate block
+    bool overflows = false;    // it gives more than `out` holds
+    std::string error;         // stb_image's reason ("bad huffman code"); empty when inflated
+};
+
+// The deflate blocks of the zlib stream `in`, its 2-byte header checked,
+// inflated into `out`; the Adler-32 after them is neither read nor checked.
+inflation inflate_zlib(std::span<const std::uint8_t> in, std::span<std::uint8_t> out);
 
 // `bytes` deflated as a zlib stream, at stb_image_write's own level for PNG;
 // empty when there is no memory to deflate them.
