@@ -288,6 +288,19 @@ int open_descriptor(const Open& open_it)
     return descriptor == -1 && errno == EMFILE && more_descriptors() ? open_it() : descriptor;
 }
 
+// Starts writing the file's bytes out to the disk, without waiting: the
+// flushes that follow then wait for writes already under way together, and
+// a file system that commits its journal for a flush commits many files'
+// in one go. What it does is only a start: the flush still makes sure.
+void start_writing_out(int descriptor)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    (void)sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)descriptor;
+#endif
+}
+
 // A file of a batch on its way: its new bytes in a temporary file, open.
 struct staged {
     int descriptor = -1;
@@ -333,7 +346,11 @@ bool stage(const replacement& replacing, std::span<const std::uint8_t> bytes, bo
             return false;
         }
     }
-    return write_all(file.descriptor, bytes) && give_owner_and_mode(file.descriptor, replacing, old);
+    if (!write_all(file.descriptor, bytes) || !give_owner_and_mode(file.descriptor, replacing, old)) {
+        return false;
+    }
+    start_writing_out(file.descriptor);
+    return true;
 }
 
 // Closes the temporary file and removes its name, if it has one; errno is
