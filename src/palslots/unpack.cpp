@@ -165,8 +165,11 @@ std::string batch_failure(const std::vector<output>& outputs, std::span<const re
         if (failure.empty() || batch[i].outcome == replace_outcome::withdrawn) {
             continue;
         }
-        if (batch[i].outcome == replace_outcome::not_flushed || renamed == 0) {
+        if (batch[i].outcome == replace_outcome::not_flushed) {
             return failure;
+        }
+        if (renamed == 0) {
+            return failure + " (no file of the run was written)";
         }
         return failure + " (the " + std::to_string(renamed) + (renamed == 1 ? " file" : " files") +
                " before it were written; the rest were left as they were)";
