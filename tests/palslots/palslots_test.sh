@@ -176,7 +176,9 @@ case_unpack_refuses_two_files_that_write_one_name() {
     while IFS='|' read -r files said; do
         # shellcheck disable=SC2086  # the words of a row
         expect 1 unpack $files --output-dir out
-        stderr_is "$(printf '%b' "$said")"
+        # Windows parts the folder from the name with a backslash.
+        # shellcheck disable=SC1003  # a backslash, made a slash
+        [[ $(tr '\\' / <"$work/stderr") = "$(printf '%b' "$said")" ]] || fail "unpack $files said $(cat "$work/stderr")"
         [[ -z $(find out -mindepth 1) ]] || fail "unpack $files wrote $(find out -mindepth 1 | head -3)"
     done <<'ROWS'
 a/x.bin b/x.bin|palslots: a/x.bin and b/x.bin would both write out/x-0.pal: nothing was written
