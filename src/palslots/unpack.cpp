@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -46,15 +45,33 @@ std::string lower_case(std::string text)
     return text;
 }
 
-std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> identity_key(const file_identity& id)
+// The file's own number, the volume left out: on Wine an identity may tell
+// no volume (0), which same_regular_file takes for any.
+std::array<std::uint64_t, 2> file_key(const file_identity& id)
 {
-    return {id.volume, id.file[0], id.file[1]};
+    return id.file;
+}
+
+// The indices of the regular files among `ids`, in the order of their keys.
+std::vector<std::size_t> regular_files_in_order(const std::vector<file_identity>& ids)
+{
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i].kind == file_kind::regular) {
+            order.push_back(i);
+        }
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::pair(file_key(ids[a]), a) < std::pair(file_key(ids[b]), b);
+    });
+    return order;
 }
 
 // "A and B would both write NAME: nothing was written", or "A is given
 // twice: ..." when the two are given in the same words; `same`, when not
 // empty, is the other name of the file NAME.
-std::string collision(const native_char* a, const native_char* b, const native_char* target, std::string same)
+std::string collision(const native_char* a, const native_char* b, const native_char* target,
+                      const std::string& same)
 {
     const std::string first = name_text(a);
     const std::string second = name_text(b);
@@ -73,12 +90,12 @@ std::vector<std::string> collisions(const arguments& args, const std::vector<out
 {
     std::vector<std::string> found;
     std::vector<std::pair<std::size_t, std::size_t>> pairs;  // inputs already reported together
-    const auto report = [&](const output& a, const output& b, std::string same) {
+    const auto report = [&](const output& a, const output& b, const std::string& same) {
         const std::pair inputs = {std::min(a.input, b.input), std::max(a.input, b.input)};
         if (std::find(pairs.begin(), pairs.end(), inputs) == pairs.end()) {
             pairs.push_back(inputs);
             found.push_back(collision(args.words[inputs.first], args.words[inputs.second],
-                                      (a.input < b.input ? b : a).target.c_str(), std::move(same)));
+                                      (a.input < b.input ? b : a).target.c_str(), same));
         }
     };
     std::vector<std::size_t> order(outputs.size());
@@ -97,21 +114,13 @@ std::vector<std::string> collisions(const arguments& args, const std::vector<out
             first = i;
         }
     }
-    std::vector<std::size_t> there;
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        if (identities[i].kind == file_kind::regular) {
-            there.push_back(i);
-        }
-    }
-    std::stable_sort(there.begin(), there.end(), [&](std::size_t a, std::size_t b) {
-        return identity_key(identities[a]) < identity_key(identities[b]);
-    });
+    const std::vector<std::size_t> there = regular_files_in_order(identities);
     for (std::size_t first = 0, i = 1; i < there.size(); ++i) {
         const output& a = outputs[there[first]];
         const output& b = outputs[there[i]];
-        if (!same_regular_file(identities[there[first]], identities[there[i]])) {
+        if (file_key(identities[there[first]]) != file_key(identities[there[i]])) {
             first = i;
-        } else if (a.key != b.key) {
+        } else if (same_regular_file(identities[there[first]], identities[there[i]]) && a.key != b.key) {
             report(a, b, name_text((a.input < b.input ? a : b).target.c_str()));
         }
     }
@@ -161,7 +170,7 @@ std::string batch_failure(const std::vector<output>& outputs, std::span<const re
         }
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        const std::string failure = replace_failure(outputs[i].target.c_str(), batch[i]);
+        std::string failure = replace_failure(outputs[i].target.c_str(), batch[i]);
         if (failure.empty() || batch[i].outcome == replace_outcome::withdrawn) {
             continue;
         }
@@ -222,13 +231,19 @@ int unpack(const arguments& args)
             show_progress("reading", input + 1, inputs);
         }
     }
+    const std::vector<std::size_t> input_order = regular_files_in_order(input_ids);
     std::vector<file_identity> output_ids(outputs.size());
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         output_ids[i] = identify_path(outputs[i].target.c_str());
-        for (std::size_t input = 0; input < inputs; ++input) {
-            if (same_regular_file(output_ids[i], input_ids[input])) {
+        const auto first = std::lower_bound(input_order.begin(), input_order.end(), file_key(output_ids[i]),
+                                            [&](std::size_t input, const std::array<std::uint64_t, 2>& key) {
+                                                return file_key(input_ids[input]) < key;
+                                            });
+        for (auto input = first;
+             input != input_order.end() && file_key(input_ids[*input]) == file_key(output_ids[i]); ++input) {
+            if (same_regular_file(output_ids[i], input_ids[*input])) {
                 messages.push_back(name_text(outputs[i].target.c_str()) + ": is " +
-                                   name_text(args.words[input]) + " itself: nothing was written");
+                                   name_text(args.words[*input]) + " itself: nothing was written");
             }
         }
     }

@@ -141,6 +141,8 @@ std::vector<replace_outcome> replace_batch(const std::vector<fs::path>& paths)
 {
     std::vector<replacement> batch;
     std::vector<std::vector<std::uint8_t>> texts;
+    batch.reserve(paths.size());
+    texts.reserve(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
         batch.push_back(begin_replacement(paths[i].c_str()));
         texts.push_back(bytes_of("new " + std::to_string(i)));
@@ -148,6 +150,7 @@ std::vector<replace_outcome> replace_batch(const std::vector<fs::path>& paths)
     const std::vector<std::span<const std::uint8_t>> bytes(texts.begin(), texts.end());
     finish_replacements(batch, bytes);
     std::vector<replace_outcome> outcomes;
+    outcomes.reserve(batch.size());
     for (const replacement& replacing : batch) {
         outcomes.push_back(replacing.outcome);
     }
@@ -206,6 +209,7 @@ TEST_F(ReplaceFile, ABatchOfManyFilesInOneFolderHasATemporaryFileForEach)
 {
     // More files than a run's first thousand names of temporary files.
     std::vector<fs::path> paths;
+    paths.reserve(1100);
     for (int i = 0; i < 1100; ++i) {
         paths.push_back(folder / ("slot-" + std::to_string(i) + ".pal"));
     }
