@@ -151,7 +151,7 @@ echo
 printf '%-28s %10s %10s %7s %8s  %s\n' figure "one run" "200 runs" ratio bound verdict
 for place in disk shm; do
     folder=${!place}
-    kind=$(stat -f -c %T "$folder")
+    kind=$(df --output=fstype "$folder" | tail -1)
     mkdir -p "$folder/in" "$folder/out"
     for ((i = 0; i < 200; i++)); do
         cp small.bin "$folder/in/f$i.bin"
