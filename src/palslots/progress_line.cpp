@@ -19,6 +19,18 @@ line_state& shown()
     return state;
 }
 
+// Where the batch shown stands in the run: after `before` of its `total` files.
+struct batch_place {
+    std::size_t before = 0;
+    std::size_t total = 0;
+};
+
+batch_place& place()
+{
+    static batch_place state;
+    return state;
+}
+
 bool on_terminal()
 {
     static const bool terminal = error_terminal();
@@ -51,8 +63,17 @@ void show_progress(std::string_view doing, std::size_t done, std::size_t total)
     write_error(text);
 }
 
+void set_batch_place(std::size_t before, std::size_t total)
+{
+    place() = {before, total};
+}
+
 void show_batch_progress(batch_step step, std::size_t done, std::size_t total)
 {
+    if (place().total != 0) {
+        done += place().before;
+        total = place().total;
+    }
     switch (step) {
     case batch_step::writing:
         show_progress("writing", done, total);

@@ -159,13 +159,22 @@ int refused(const std::vector<std::string>& messages)
     return STATUS_ERROR;
 }
 
-// The message for a batch that did not end with every file in place.
-std::string batch_failure(const std::vector<output>& outputs, std::span<const replacement> batch)
+// What a failure's message says of the `written` files of the run before it.
+std::string written_before(std::size_t written)
 {
-    std::size_t renamed = 0;
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        const replace_outcome outcome = batch[i].outcome;
-        if (outcome == replace_outcome::replaced || outcome == replace_outcome::not_flushed) {
+    return " (the " + std::to_string(written) + (written == 1 ? " file" : " files") +
+           " before it were written; the rest were left as they were)";
+}
+
+// The message for a batch that did not end with every file in place; the
+// run wrote `before` files in batches before it.
+std::string batch_failure(std::span<const output> outputs, std::span<const replacement> batch,
+                          std::size_t before)
+{
+    std::size_t renamed = before;
+    for (const replacement& replacing : batch) {
+        if (replacing.outcome == replace_outcome::replaced ||
+            replacing.outcome == replace_outcome::not_flushed) {
             ++renamed;
         }
     }
@@ -180,10 +189,37 @@ std::string batch_failure(const std::vector<output>& outputs, std::span<const re
         if (renamed == 0) {
             return failure + " (no file of the run was written)";
         }
-        return failure + " (the " + std::to_string(renamed) + (renamed == 1 ? " file" : " files") +
-               " before it were written; the rest were left as they were)";
+        return failure + written_before(renamed);
     }
     return {};
+}
+
+// Writes `outputs`, the run's after its first `before`, as one batch: every
+// one locked, then every one written; a message when they were not.
+std::string write_batch(std::span<const output> outputs, std::size_t before, const arguments& args,
+                        const std::vector<std::vector<std::uint8_t>>& files, palette_format format)
+{
+    std::vector<replacement> batch;
+    batch.reserve(outputs.size());
+    for (const output& out : outputs) {
+        batch.push_back(begin_replacement(out.target.c_str()));
+        if (batch.back().outcome != replace_outcome::replaced) {
+            // Nothing of this batch was written, only the batches before it.
+            const std::string failure = replace_failure(out.target.c_str(), batch.back());
+            return before == 0 ? failure : failure + written_before(before);
+        }
+    }
+    std::vector<std::vector<std::uint8_t>> palettes;
+    palettes.reserve(outputs.size());
+    for (const output& out : outputs) {
+        const std::string file_name = last_path_part(args.words[out.input]);
+        const std::string suffix = download_suffix(format, out.slot);
+        palettes.push_back(
+            format_slot(format, files[out.input], out.slot, fitted_base(base_name(file_name), suffix)));
+    }
+    const std::vector<std::span<const std::uint8_t>> bytes(palettes.begin(), palettes.end());
+    finish_replacements(batch, bytes, args.words.size() > 1 ? show_batch_progress : nullptr);
+    return batch_failure(outputs, batch, before);
 }
 
 int unpack(const arguments& args)
@@ -253,28 +289,21 @@ int unpack(const arguments& args)
     if (!messages.empty()) {
         return refused(messages);
     }
-    // Every output locked, then every one written as one batch.
-    std::vector<replacement> batch;
-    batch.reserve(outputs.size());
-    for (const output& out : outputs) {
-        batch.push_back(begin_replacement(out.target.c_str()));
-        if (batch.back().outcome != replace_outcome::replaced) {
-            return refused({replace_failure(out.target.c_str(), batch.back())});
+    // Every output locked, then every one written, as one batch; or, past
+    // the files the system lets a process hold open, as a batch for each
+    // share of the FILEs that fits.
+    const std::size_t per_batch = std::max<std::size_t>(1, batch_capacity() / SLOTS) * SLOTS;
+    for (std::size_t before = 0; before < outputs.size(); before += per_batch) {
+        const std::size_t size = std::min(per_batch, outputs.size() - before);
+        set_batch_place(before, outputs.size());
+        const std::string failure =
+            write_batch(std::span(outputs).subspan(before, size), before, args, files, *format);
+        if (!failure.empty()) {
+            return refused({failure});
         }
     }
-    std::vector<std::vector<std::uint8_t>> palettes;
-    palettes.reserve(outputs.size());
-    for (const output& out : outputs) {
-        const std::string file_name = last_path_part(args.words[out.input]);
-        const std::string suffix = download_suffix(*format, out.slot);
-        palettes.push_back(
-            format_slot(*format, files[out.input], out.slot, fitted_base(base_name(file_name), suffix)));
-    }
-    const std::vector<std::span<const std::uint8_t>> bytes(palettes.begin(), palettes.end());
-    finish_replacements(batch, bytes, long_run ? show_batch_progress : nullptr);
     clear_progress();
-    const std::string failure = batch_failure(outputs, batch);
-    return failure.empty() ? EXIT_SUCCESS : error(failure);
+    return EXIT_SUCCESS;
 }
 
 }  // namespace

@@ -570,6 +570,23 @@ void finish_replacements(std::span<replacement> batch, std::span<const std::span
     }
 }
 
+std::size_t batch_capacity()
+{
+    constexpr rlim_t KEPT_FREE = 32;  // the standard streams, the inputs read, a folder flushed
+    constexpr std::size_t LEAST = 16;
+    (void)more_descriptors();
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return LEAST;
+    }
+    if (limit.rlim_cur == RLIM_INFINITY) {
+        return std::size_t{1} << 20U;
+    }
+    return limit.rlim_cur < KEPT_FREE + 2 * LEAST
+               ? LEAST
+               : static_cast<std::size_t>((limit.rlim_cur - KEPT_FREE) / 2);
+}
+
 replace_outcome replace_file(const char* path, std::span<const std::uint8_t> bytes)
 {
     replacement replacing = begin_replacement(path);

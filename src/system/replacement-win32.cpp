@@ -300,6 +300,11 @@ void finish_replacements(std::span<replacement> batch, std::span<const std::span
     }
 }
 
+std::size_t batch_capacity()
+{
+    return std::size_t{1} << 20U;  // handles are limited only by memory: a million files' worth
+}
+
 replace_outcome replace_file(const wchar_t* path, std::span<const std::uint8_t> bytes)
 {
     replacement replacing = begin_replacement(path);

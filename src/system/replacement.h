@@ -107,5 +107,11 @@ using batch_progress = void (*)(batch_step step, std::size_t done, std::size_t t
 void finish_replacements(std::span<replacement> batch, std::span<const std::span<const std::uint8_t>> bytes,
                          batch_progress progress = nullptr);
 
+// The most files one batch may hold: each may hold two open files (its lock
+// and its temporary file) from its begin_replacement to the end of the
+// batch, within the process's limit of open files, which this first raises
+// to the most the system lets it have. Never less than 16.
+std::size_t batch_capacity();
+
 // begin_replacement then finish_replacement: the outcome.
 replace_outcome replace_file(const native_char* path, std::span<const std::uint8_t> bytes);

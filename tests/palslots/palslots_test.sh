@@ -163,6 +163,25 @@ case_unpack_of_many_files_writes_what_single_runs_write() {
     done
 }
 
+case_unpack_of_more_files_than_a_process_may_hold_open() {
+    need posix
+    local i
+    mkdir single many
+    for ((i = 0; i < 6; i++)); do
+        numbered "in$i.bin" $((1024 - i * 100))
+        expect 0 unpack "in$i.bin" --output-dir single
+    done
+    # 64 open files at most: a batch holds two for each of its outputs (the
+    # lock of one already there and its temporary file), so the 96 outputs
+    # go in several batches, whether they are new or replace old ones.
+    for i in new old; do
+        (ulimit -n 64 && exec "${tool[@]}" unpack in{0..5}.bin --output-dir many) >"$work/stdout" 2>"$work/stderr"
+        status=$?
+        [[ $status = 0 ]] || fail "unpack of 6 files, $i outputs, 64 open files: status $status: $(head -c 300 "$work/stderr")"
+        diff -r single many >/dev/null || fail "unpack of 6 files, $i outputs, 64 open files, wrote $(diff -rq single many | head -3)"
+    done
+}
+
 case_unpack_refuses_two_files_that_write_one_name() {
     mkdir -p a b c out
     numbered a/x.bin 1024
