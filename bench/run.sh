@@ -10,6 +10,10 @@
 #   - instructions for a 6 GiB sparse input beside the 1 KiB one
 #   - instructions of palslots unpacking all 16 slots and packing them back,
 #     each against 16 palconv runs
+#   - palslots unpacking 200 files in one run against 200 runs of one file,
+#     on the disk (the build folder) and on tmpfs (/dev/shm): the flushes
+#     (fsync) and renames made (strace -c -f), the instructions, and the
+#     wall time (hyperfine), shown only
 #   - instructions of palslots recoloring 4096 x 4096 indexed PNGs, whose
 #     cost is checking the art whole (every chunk's CRC, the image data
 #     inflated to its end, each row's filter type and index), against zlib
@@ -38,8 +42,11 @@ palconv=$PWD/build/release/palconv
 floor=$PWD/build/floor/floor
 inflate=$PWD/build/floor/inflate
 
+repo=$PWD
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+disk=$(mktemp -d -p "$repo/build")
+shm=$(mktemp -d -p /dev/shm)
+trap 'rm -rf "$work" "$disk" "$shm"' EXIT
 cp examples/ramps.bin "$work/small.bin"
 truncate -s 6G "$work/big.bin"
 dd if=examples/ramps.bin of="$work/big.bin" bs=64 skip=3 seek=3 count=1 conv=notrunc status=none
@@ -124,6 +131,57 @@ printf '%-28s %10s %10s %7s %8s  %s
 ' figure palslots "16 palconv" ratio bound verdict
 row "instructions, unpack 16" "$unpack_instr" "$sixteen" "$(ratio "$unpack_instr" "$sixteen")" "< 1" 0 0.999 || status=1
 row "instructions, pack 16" "$pack_instr" "$sixteen" "$(ratio "$pack_instr" "$sixteen")" "< 1" 0 0.999 || status=1
+
+# palslots unpack of 200 files: in one run, every file written, then
+# flushed, then renamed, then the folder flushed once; against 200 runs,
+# each flushing its 16 files and its folder. On the disk the flushes are
+# the cost; on tmpfs they cost nothing.
+syscalls() {  # syscalls NAME COMMAND...: how many NAME calls COMMAND makes, its children's too
+    local name=$1
+    shift
+    strace -f -c -o "$work/strace.count" -e trace=fsync,rename,renameat,renameat2 "$@" >/dev/null
+    awk -v name="$name" '$NF == name { print $4; found = 1 } END { if (!found) print 0 }' "$work/strace.count"
+}
+# count_row FIGURE ONE_RUN RUNS WANT: a row whose one-run figure must be WANT.
+count_row() {
+    local verdict=ok
+    (($2 == $4)) || verdict=OUT
+    printf '%-28s %10s %10s %7s %8s  %s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")" "= $4" "$verdict"
+    [[ $verdict = ok ]]
+}
+cat >"$work/each.sh" <<'SH'
+for file in "$1"/in/*.bin; do "$2" unpack "$file" --output-dir "$1/out" || exit 1; done
+SH
+echo
+printf '%-28s %10s %10s %7s %8s  %s\n' figure "one run" "200 runs" ratio bound verdict
+for place in disk shm; do
+    folder=${!place}
+    kind=$(df --output=fstype "$folder" | tail -1)
+    mkdir -p "$folder/in" "$folder/out"
+    for ((i = 0; i < 200; i++)); do
+        cp small.bin "$folder/in/f$i.bin"
+    done
+    one=("$palslots" unpack "$folder"/in/*.bin --output-dir "$folder/out")
+    each=(bash "$work/each.sh" "$folder" "$palslots")
+    echo "on $place ($kind, $folder): 200 files of 16 slots, 3200 outputs"
+    one_fsync=$(syscalls fsync "${one[@]}")
+    each_fsync=$(syscalls fsync "${each[@]}")
+    one_rename=$(syscalls rename "${one[@]}")
+    each_rename=$(syscalls rename "${each[@]}")
+    count_row "  fsync calls" "$one_fsync" "$each_fsync" 3201 || status=1
+    count_row "  rename calls" "$one_rename" "$each_rename" 3200 || status=1
+    if [[ $place = disk ]]; then
+        one_instr=$(instructions "${one[@]}")
+        single_instr=$(instructions "$palslots" unpack "$folder/in/f0.bin" --output-dir "$folder/out")
+        each_instr=$((single_instr * 200))
+        row "  instructions (200 x one)" "$one_instr" "$each_instr" "$(ratio "$one_instr" "$each_instr")" "< 1" 0 0.999 ||
+            status=1
+    fi
+    hyperfine -N --warmup 1 --runs 5 --export-csv "$work/batch.csv" "${one[*]}" "${each[*]}" >/dev/null 2>&1
+    one_wall=$(awk -F, 'NR == 2 { printf "%.3f", $4 }' "$work/batch.csv")
+    each_wall=$(awk -F, 'NR == 3 { printf "%.3f", $4 }' "$work/batch.csv")
+    row "  wall time s, median" "$one_wall" "$each_wall" "$(ratio "$one_wall" "$each_wall")" - - - || true
+done
 
 # palslots recolor: the art checked whole and its palette swapped, against
 # zlib inflating the same image data. The art is made with Pillow (Debian's

@@ -64,6 +64,9 @@ std::string replace_failure(const native_char* name, const replacement& replacin
     case replace_outcome::locked:
         return target + ": another run has held its lock for " + std::to_string(LOCK_DEADLINE_SECONDS) +
                " seconds: it was left as it was";
+    case replace_outcome::withdrawn:
+        return target + (replacing.existed ? ": was left as it was" : ": was not written") +
+               ", as another file of the run failed";
     case replace_outcome::not_writable:
     case replace_outcome::failed:
         return system_failure(target, "cannot be written", replacing.error) +

@@ -5,23 +5,30 @@
 // temporary file has no name while it is written (O_TMPFILE), and gets one
 // (linkat) only just before the rename: even SIGKILL leaves a named
 // temporary file only in that short window. Elsewhere it is made by mkstemp.
-// Terminating signals are held back while a temporary file has a name.
+// Terminating signals are held back while a temporary file has a name. A
+// batch holds every temporary file open, without a name, until its renames:
+// each is named, closed and renamed in turn.
 //
 // What depends on the file system: some network file systems have no locks
 // (ENOLCK, EOPNOTSUPP), and then the file is replaced unlocked.
 #include "replacement.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -244,16 +251,6 @@ bool give_owner_and_mode(int descriptor, const replacement& replacing, const str
     return fchmod(descriptor, mode) == 0;
 }
 
-// Fills the new file, gives it its owner and mode, and flushes it: the
-// mode after the bytes, since a write by a process that may not keep them
-// clears the set-ID bits (and so does a change of owner).
-bool fill(int descriptor, const replacement& replacing, const struct stat& old,
-          std::span<const std::uint8_t> bytes)
-{
-    return write_all(descriptor, bytes) && give_owner_and_mode(descriptor, replacing, old) &&
-           fsync(descriptor) == 0;
-}
-
 bool close_checked(int descriptor)
 {
     return close(descriptor) == 0;
@@ -270,79 +267,133 @@ bool flush_folder(const std::string& folder)
     return close_checked(descriptor) && flushed;
 }
 
-// The new bytes in a file without a name, named and renamed over the target
-// at the last moment. False, with errno, when it failed; `unsupported` when
-// the file system makes no such files, and nothing was done.
-bool replace_by_unnamed_file(const replacement& replacing, const struct stat& old,
-                             std::span<const std::uint8_t> bytes, const std::string& folder,
-                             bool& unsupported)
+// Raises the process's limit of open descriptors to the most it may have:
+// a batch holds two for each of its files (the lock and the temporary
+// file). True when it was raised.
+bool more_descriptors()
 {
-#ifdef O_TMPFILE
-    const int descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (descriptor == -1) {
-        unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) {
         return false;
     }
-    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
-    if (!fill(descriptor, replacing, old, bytes)) {
-        const int error = errno;
-        (void)close(descriptor);
-        errno = error;
-        return false;
-    }
-    // From the moment the file has a name until it is renamed over the
-    // target, a terminating signal waits.
-    const signals_held held;
-    std::string temporary;
-    int linked = -1;
-    for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
-        temporary = temporary_name(folder);
-        linked = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW);
-        if (linked != 0 && errno != EEXIST) {
-            break;
-        }
-    }
-    if (linked != 0) {
-        const int error = errno;
-        // Without /proc the file cannot be named: named files do instead.
-        unsupported = error == ENOENT && access("/proc/self/fd", X_OK) != 0;
-        (void)close(descriptor);
-        errno = error;
-        return false;
-    }
-    if (!close_checked(descriptor) || rename(temporary.c_str(), replacing.target.c_str()) != 0) {
-        const int error = errno;
-        (void)unlink(temporary.c_str());
-        errno = error;
-        return false;
-    }
-    return true;
+    limit.rlim_cur = limit.rlim_max;
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// `open_it()`, once more after raising the limit when the descriptors ran out.
+template <typename Open>
+int open_descriptor(const Open& open_it)
+{
+    const int descriptor = open_it();
+    return descriptor == -1 && errno == EMFILE && more_descriptors() ? open_it() : descriptor;
+}
+
+// Starts writing the file's bytes out to the disk, without waiting: the
+// flushes that follow then wait for writes already under way together, and
+// a file system that commits its journal for a flush commits many files'
+// in one go. What it does is only a start: the flush still makes sure.
+void start_writing_out(int descriptor)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    (void)sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
 #else
-    (void)replacing, (void)old, (void)bytes, (void)folder;
-    unsupported = true;
-    return false;
+    (void)descriptor;
 #endif
 }
 
-// The new bytes in a named temporary file (mkstemp), renamed over the target.
-bool replace_by_named_file(const replacement& replacing, const struct stat& old,
-                           std::span<const std::uint8_t> bytes, const std::string& folder)
+// A file of a batch on its way: its new bytes in a temporary file, open.
+struct staged {
+    int descriptor = -1;
+    std::string temporary;  // its name; empty while it has none (O_TMPFILE)
+    std::string folder;     // the folder of the target, and so of the temporary file
+};
+
+// Writes the new bytes of `replacing` to a temporary file in its target's
+// folder and gives it its owner and mode, the mode after the bytes, since a
+// write by a process that may not keep them clears the set-ID bits (and so
+// does a change of owner); not flushed yet. The file has no name where
+// `unnamed` allows it (O_TMPFILE); a named one (mkstemp) holds the
+// terminating signals back from then on. False, with errno, when it failed.
+bool stage(const replacement& replacing, std::span<const std::uint8_t> bytes, bool unnamed,
+           std::optional<signals_held>& held, staged& file)
 {
-    const signals_held held;
-    std::string temporary = folder + "/.replace-XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor == -1) {
+    struct stat old {};
+    if (replacing.existed && stat(replacing.target.c_str(), &old) != 0) {
         return false;
     }
-    const bool filled = fill(descriptor, replacing, old, bytes);
+    file.folder = folder_of(replacing.target);
+#ifdef O_TMPFILE
+    if (unnamed) {
+        file.descriptor = open_descriptor(
+            [&] { return open(file.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); });
+        if (file.descriptor == -1 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return false;
+        }
+    }
+#else
+    (void)unnamed;
+#endif
+    if (file.descriptor == -1) {
+        if (!held) {
+            held.emplace();
+        }
+        file.descriptor = open_descriptor([&] {
+            file.temporary = file.folder + "/.replace-XXXXXX";
+            return mkstemp(file.temporary.data());
+        });
+        if (file.descriptor == -1) {
+            file.temporary.clear();
+            return false;
+        }
+    }
+    if (!write_all(file.descriptor, bytes) || !give_owner_and_mode(file.descriptor, replacing, old)) {
+        return false;
+    }
+    start_writing_out(file.descriptor);
+    return true;
+}
+
+// Closes the temporary file and removes its name, if it has one; errno is
+// kept.
+void discard(staged& file)
+{
     const int error = errno;
-    const bool closed = close_checked(descriptor);
-    if (!filled || !closed || rename(temporary.c_str(), replacing.target.c_str()) != 0) {
-        const int failure = !filled ? error : errno;
-        (void)unlink(temporary.c_str());
-        errno = failure;
+    if (file.descriptor != -1) {
+        (void)close(std::exchange(file.descriptor, -1));
+    }
+    if (!file.temporary.empty()) {
+        (void)unlink(file.temporary.c_str());
+        file.temporary.clear();
+    }
+    errno = error;
+}
+
+// Names the temporary file, if it has no name yet (linkat, through
+// /proc/self/fd), closes it and renames it over the target. False, with
+// errno, when it failed: what is left of it is for discard.
+bool put_in_place(const replacement& replacing, staged& file)
+{
+    if (file.temporary.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(file.descriptor);
+        std::string temporary;
+        int linked = -1;
+        for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
+            temporary = temporary_name(file.folder);
+            linked = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW);
+            if (linked != 0 && errno != EEXIST) {
+                break;
+            }
+        }
+        if (linked != 0) {
+            return false;
+        }
+        file.temporary = std::move(temporary);
+    }
+    if (!close_checked(std::exchange(file.descriptor, -1)) ||
+        rename(file.temporary.c_str(), replacing.target.c_str()) != 0) {
         return false;
     }
+    file.temporary.clear();
     return true;
 }
 
@@ -429,25 +480,111 @@ replacement begin_replacement(const char* path)
 
 void finish_replacement(replacement& replacing, std::span<const std::uint8_t> bytes)
 {
-    if (replacing.outcome != replace_outcome::replaced) {
-        return;
+    const std::array<std::span<const std::uint8_t>, 1> one = {bytes};
+    finish_replacements(std::span(&replacing, 1), one);
+}
+
+void finish_replacements(std::span<replacement> batch, std::span<const std::span<const std::uint8_t>> bytes,
+                         batch_progress progress)
+{
+    const std::size_t total = batch.size();
+    const auto told = [&](batch_step step, std::size_t done) {
+        if (progress != nullptr) {
+            progress(step, done, total);
+        }
+    };
+    // Every replacement's own failure first, when it has one; then the step
+    // that failed, if any, stops the batch at `stopped`.
+    std::size_t stopped = total;
+    for (std::size_t i = 0; i < total && stopped == total; ++i) {
+        if (batch[i].outcome != replace_outcome::replaced || i >= bytes.size()) {
+            stopped = i;
+        }
     }
-    struct stat old {};
-    if (replacing.existed && stat(replacing.target.c_str(), &old) != 0) {
-        fail(replacing, replace_outcome::failed, errno);
+    int error = 0;
+    std::vector<staged> files(stopped == total ? total : 0);
+    std::optional<signals_held> held;
+    const bool unnamed = access("/proc/self/fd", X_OK) == 0;  // without /proc no unnamed file gets a name
+    for (std::size_t i = 0; i < files.size() && stopped == total; ++i) {
+        if (stage(batch[i], bytes[i], unnamed, held, files[i])) {
+            told(batch_step::writing, i + 1);
+        } else {
+            stopped = i;
+            error = errno;
+        }
+    }
+    for (std::size_t i = 0; i < files.size() && stopped == total; ++i) {
+        if (fsync(files[i].descriptor) == 0) {
+            told(batch_step::flushing, i + 1);
+        } else {
+            stopped = i;
+            error = errno;
+        }
+    }
+    std::size_t renamed = 0;
+    if (stopped == total) {
+        // From the moment a temporary file has a name until the last rename,
+        // a terminating signal waits.
+        if (!held) {
+            held.emplace();
+        }
+        for (; renamed < total && stopped == total; ++renamed) {
+            if (!put_in_place(batch[renamed], files[renamed])) {
+                stopped = renamed;
+                error = errno;
+                break;
+            }
+            told(batch_step::renaming, renamed + 1);
+        }
+    }
+    for (staged& file : files) {
+        discard(file);
+    }
+    held.reset();
+    if (stopped < total && batch[stopped].outcome == replace_outcome::replaced) {
+        fail(batch[stopped], replace_outcome::failed, error);
+    }
+    for (std::size_t i = renamed; i < total; ++i) {
+        if (i != stopped && batch[i].outcome == replace_outcome::replaced) {
+            fail(batch[i], replace_outcome::withdrawn, 0);
+        }
+    }
+    // Each folder of a renamed file flushed once.
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < renamed; ++i) {
+        if (std::find(folders.begin(), folders.end(), files[i].folder) != folders.end()) {
+            continue;
+        }
+        folders.push_back(files[i].folder);
+        if (!flush_folder(files[i].folder)) {
+            const int reason = errno;
+            for (std::size_t j = i; j < renamed; ++j) {
+                if (files[j].folder == files[i].folder) {
+                    fail(batch[j], replace_outcome::not_flushed, reason);
+                }
+            }
+        }
+    }
+    for (replacement& replacing : batch) {
         release(replacing);
-        return;
     }
-    const std::string folder = folder_of(replacing.target);
-    bool unsupported = false;
-    const bool replaced = replace_by_unnamed_file(replacing, old, bytes, folder, unsupported) ||
-                          (unsupported && replace_by_named_file(replacing, old, bytes, folder));
-    if (!replaced) {
-        fail(replacing, replace_outcome::failed, errno);
-    } else if (!flush_folder(folder)) {
-        fail(replacing, replace_outcome::not_flushed, errno);
+}
+
+std::size_t batch_capacity()
+{
+    constexpr rlim_t KEPT_FREE = 32;  // the standard streams, the inputs read, a folder flushed
+    constexpr std::size_t LEAST = 16;
+    (void)more_descriptors();
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return LEAST;
     }
-    release(replacing);
+    if (limit.rlim_cur == RLIM_INFINITY) {
+        return std::size_t{1} << 20U;
+    }
+    return limit.rlim_cur < KEPT_FREE + 2 * LEAST
+               ? LEAST
+               : static_cast<std::size_t>((limit.rlim_cur - KEPT_FREE) / 2);
 }
 
 replace_outcome replace_file(const char* path, std::span<const std::uint8_t> bytes)

@@ -12,13 +12,18 @@
 // - symbolic links are not followed by the name: a link is replaced, as a
 //   file is;
 // - there are no terminating signals to hold back: a run ended from outside
-//   (Ctrl+C, a closed console) may leave the temporary file
-//   FOLDER\.replace-N.tmp;
+//   (Ctrl+C, a closed console) may leave the temporary files
+//   FOLDER\.replace-P-N.tmp (P the process ID);
+// - a batch's folders are not flushed: each move is written through to the
+//   disk (MOVEFILE_WRITE_THROUGH) as it is made;
 // - the lock goes by the file's full path: two names of one file through a
 //   junction or a mapped drive take two locks.
 #include "replacement.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -97,20 +102,27 @@ HANDLE take_lock(const wchar_t* path, DWORD& error)
 }
 
 // Creates a new file in the folder of `target` for its replacement:
-// FOLDER\.replace-N.tmp, N counting up from the process ID until a name is
-// free; short whatever the length of the target's name.
+// FOLDER\.replace-P-N.tmp, P the process ID and N counting up through the
+// run until a name is free; short whatever the length of the target's
+// name. `temporary` is its name, empty when none was created.
 HANDLE create_temporary(const std::wstring& target, std::wstring& temporary)
 {
+    static unsigned long long next = 0;
     const std::size_t separator = target.find_last_of(L"\\/:");
     const std::wstring folder = separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
+    const std::wstring start = folder + L".replace-" + std::to_wstring(GetCurrentProcessId()) + L"-";
     for (DWORD attempt = 0; attempt < 1000; ++attempt) {
-        temporary = folder + L".replace-" + std::to_wstring(GetCurrentProcessId() + attempt) + L".tmp";
+        temporary = start + std::to_wstring(next++) + L".tmp";
         const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
+            if (handle == INVALID_HANDLE_VALUE) {
+                temporary.clear();
+            }
             return handle;
         }
     }
+    temporary.clear();
     return INVALID_HANDLE_VALUE;
 }
 
@@ -146,6 +158,27 @@ bool move_over(const replacement& replacing, const std::wstring& temporary)
         Sleep(10);
     }
     return false;
+}
+
+// A file of a batch on its way: its new bytes in a temporary file.
+struct staged {
+    HANDLE handle = INVALID_HANDLE_VALUE;  // open until the batch's flushes end
+    std::wstring temporary;                // its name; empty once moved over the target
+};
+
+// Closes the temporary file, if open, and deletes it, if it is still there;
+// the last error is kept.
+void discard(staged& file)
+{
+    const DWORD error = GetLastError();
+    if (file.handle != INVALID_HANDLE_VALUE) {
+        (void)CloseHandle(std::exchange(file.handle, INVALID_HANDLE_VALUE));
+    }
+    if (!file.temporary.empty()) {
+        (void)DeleteFileW(file.temporary.c_str());
+        file.temporary.clear();
+    }
+    SetLastError(error);
 }
 
 }  // namespace
@@ -195,24 +228,81 @@ replacement begin_replacement(const wchar_t* path)
 
 void finish_replacement(replacement& replacing, std::span<const std::uint8_t> bytes)
 {
-    if (replacing.outcome != replace_outcome::replaced) {
-        return;
+    const std::array<std::span<const std::uint8_t>, 1> one = {bytes};
+    finish_replacements(std::span(&replacing, 1), one);
+}
+
+void finish_replacements(std::span<replacement> batch, std::span<const std::span<const std::uint8_t>> bytes,
+                         batch_progress progress)
+{
+    const std::size_t total = batch.size();
+    const auto told = [&](batch_step step, std::size_t done) {
+        if (progress != nullptr) {
+            progress(step, done, total);
+        }
+    };
+    // Every replacement's own failure first, when it has one; then the step
+    // that failed, if any, stops the batch at `stopped`.
+    std::size_t stopped = total;
+    for (std::size_t i = 0; i < total && stopped == total; ++i) {
+        if (batch[i].outcome != replace_outcome::replaced || i >= bytes.size()) {
+            stopped = i;
+        }
     }
-    std::wstring temporary;
-    const HANDLE handle = create_temporary(replacing.target, temporary);
-    if (handle == INVALID_HANDLE_VALUE) {
-        fail(replacing, replace_outcome::failed, GetLastError());
+    DWORD error = 0;
+    std::vector<staged> files(stopped == total ? total : 0);
+    const auto failed_at = [&](std::size_t i) {
+        stopped = i;
+        error = GetLastError();
+    };
+    for (std::size_t i = 0; i < files.size() && stopped == total; ++i) {
+        files[i].handle = create_temporary(batch[i].target, files[i].temporary);
+        if (files[i].handle == INVALID_HANDLE_VALUE || !write_all(files[i].handle, bytes[i])) {
+            failed_at(i);
+        } else {
+            told(batch_step::writing, i + 1);
+        }
+    }
+    for (std::size_t i = 0; i < files.size() && stopped == total; ++i) {
+        if (FlushFileBuffers(files[i].handle) == 0) {
+            failed_at(i);
+        } else {
+            told(batch_step::flushing, i + 1);
+        }
+    }
+    for (std::size_t i = 0; i < files.size() && stopped == total; ++i) {
+        if (CloseHandle(std::exchange(files[i].handle, INVALID_HANDLE_VALUE)) == 0) {
+            failed_at(i);
+        }
+    }
+    std::size_t moved = 0;
+    for (; stopped == total && moved < total; ++moved) {
+        if (!move_over(batch[moved], files[moved].temporary)) {
+            failed_at(moved);
+            break;
+        }
+        files[moved].temporary.clear();
+        told(batch_step::renaming, moved + 1);
+    }
+    for (staged& file : files) {
+        discard(file);
+    }
+    if (stopped < total && batch[stopped].outcome == replace_outcome::replaced) {
+        fail(batch[stopped], replace_outcome::failed, error);
+    }
+    for (std::size_t i = moved; i < total; ++i) {
+        if (i != stopped && batch[i].outcome == replace_outcome::replaced) {
+            fail(batch[i], replace_outcome::withdrawn, 0);
+        }
+    }
+    for (replacement& replacing : batch) {
         release(replacing);
-        return;
     }
-    const bool filled = write_all(handle, bytes) && FlushFileBuffers(handle) != 0;
-    const DWORD fill_error = GetLastError();
-    const bool closed = CloseHandle(handle) != 0;
-    if (!filled || !closed || !move_over(replacing, temporary)) {
-        fail(replacing, replace_outcome::failed, !filled ? fill_error : GetLastError());
-        (void)DeleteFileW(temporary.c_str());
-    }
-    release(replacing);
+}
+
+std::size_t batch_capacity()
+{
+    return std::size_t{1} << 20U;  // handles are limited only by memory: a million files' worth
 }
 
 replace_outcome replace_file(const wchar_t* path, std::span<const std::uint8_t> bytes)

@@ -148,7 +148,8 @@ case_unpack_writes_what_palconv_writes() {
     expect 1 unpack missing.bin
     reason_is "palslots: missing.bin: cannot be read: " "No such file or directory"
     expect 1 unpack ramps.v2.bin --output-dir no/such/folder
-    reason_is "palslots: no/such/folder/ramps.v2-0.pal: cannot be written: " "No such file or directory"
+    reason_is "palslots: no/such/folder/ramps.v2-0.pal: cannot be written: " \
+        "No such file or directory (no file of the run was written)"
 }
 
 case_every_format_round_trips() {
@@ -183,6 +184,157 @@ case_unpack_never_writes_over_its_input() {
     rm out/in-3.pal && ln in.bin out/in-9.pal
     expect 1 unpack in.bin --output-dir out
     cmp -s in.bin kept.bin || fail "unpack changed its input"
+}
+
+case_unpack_of_many_files_writes_what_single_runs_write() {
+    mkdir -p in/one in/two single many
+    numbered in/one/a.bin 1024
+    numbered in/two/b.v2.bin 700
+    head -c 1500 /dev/zero >c.bin
+    local format file
+    for format in pal png-32 json; do
+        rm -rf single/* many/*
+        for file in in/one/a.bin in/two/b.v2.bin c.bin; do
+            expect 0 unpack "$file" --format "$format" --output-dir single
+        done
+        expect 0 unpack in/one/a.bin in/two/b.v2.bin c.bin --format "$format" --output-dir many
+        [[ ! -s $work/stderr ]] || fail "unpack of three files in $format said $(cat "$work/stderr")"
+        [[ $(find many -type f | wc -l) = 48 ]] || fail "unpack of three files in $format wrote $(find many -type f | wc -l) files, expected 48"
+        for file in single/*; do
+            cmp -s "$file" "many/${file#single/}" || fail "unpack of three files in $format: many/${file#single/} is not what a run of its file alone writes"
+        done
+    done
+}
+
+case_unpack_of_more_files_than_a_process_may_hold_open() {
+    need posix
+    local i
+    mkdir single many
+    for ((i = 0; i < 6; i++)); do
+        numbered "in$i.bin" $((1024 - i * 100))
+        expect 0 unpack "in$i.bin" --output-dir single
+    done
+    # 64 open files at most: a batch holds two for each of its outputs (the
+    # lock of one already there and its temporary file), so the 96 outputs
+    # go in several batches, whether they are new or replace old ones.
+    for i in new old; do
+        (ulimit -n 64 && exec "${tool[@]}" unpack in{0..5}.bin --output-dir many) >"$work/stdout" 2>"$work/stderr"
+        status=$?
+        [[ $status = 0 ]] || fail "unpack of 6 files, $i outputs, 64 open files: status $status: $(head -c 300 "$work/stderr")"
+        diff -r single many >/dev/null || fail "unpack of 6 files, $i outputs, 64 open files, wrote $(diff -rq single many | head -3)"
+    done
+}
+
+case_unpack_refuses_two_files_that_write_one_name() {
+    mkdir -p a b c out
+    numbered a/x.bin 1024
+    cp a/x.bin b/x.bin
+    cp a/x.bin c/X.bin
+    cp a/x.bin y.bin
+    # The FILEs | what unpack says, its lines parted by \n. Names that differ
+    # only in case are one name on Windows, and are refused everywhere, so
+    # that a script does the same on every system.
+    local files said
+    while IFS='|' read -r files said; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 1 unpack $files --output-dir out
+        # Windows parts the folder from the name with a backslash.
+        # shellcheck disable=SC1003  # a backslash, made a slash
+        [[ $(tr '\\' / <"$work/stderr") = "$(printf '%b' "$said")" ]] || fail "unpack $files said $(cat "$work/stderr")"
+        [[ -z $(find out -mindepth 1) ]] || fail "unpack $files wrote $(find out -mindepth 1 | head -3)"
+    done <<'ROWS'
+a/x.bin b/x.bin|palslots: a/x.bin and b/x.bin would both write out/x-0.pal: nothing was written
+y.bin y.bin|palslots: y.bin is given twice: nothing was written
+y.bin ./y.bin a/x.bin|palslots: y.bin and ./y.bin would both write out/y-0.pal: nothing was written
+a/x.bin y.bin b/x.bin y.bin|palslots: a/x.bin and b/x.bin would both write out/x-0.pal: nothing was written\npalslots: y.bin is given twice: nothing was written
+a/x.bin c/X.bin|palslots: a/x.bin and c/X.bin would both write out/X-0.pal: nothing was written
+ROWS
+}
+
+case_unpack_refuses_two_names_of_one_output() {
+    need posix
+    numbered x.bin 1024
+    cp x.bin y.bin
+    mkdir out
+    printf 'keep me' >out/y-5.pal
+    ln -s y-5.pal out/x-5.pal
+    expect 1 unpack x.bin y.bin --output-dir out
+    stderr_is "palslots: x.bin and y.bin would both write out/y-5.pal, also named out/x-5.pal: nothing was written"
+    [[ $(cat out/y-5.pal) = 'keep me' && $(find out -type f | wc -l) = 1 ]] || fail "a refused unpack wrote $(find out -type f)"
+    # An output that is another FILE of the run.
+    rm out/x-5.pal && ln -s ../y.bin out/x-2.pal
+    expect 1 unpack x.bin y.bin --output-dir out
+    stderr_is "out/x-2.pal: is y.bin itself: nothing was written"
+}
+
+case_unpack_checks_every_file_before_writing_any() {
+    numbered good.bin 1024
+    printf 'JASC-PAL\r\n0100\r\n1\r\n9 9 9\r\n' >old-0.pal
+    printf 'GIMP Palette\nName: x\n0 0 0\n' >old.gpl
+    mkdir out
+    expect 1 unpack good.bin missing.bin old-0.pal good2.bin old.gpl --output-dir out
+    local want
+    want="palslots: missing.bin: cannot be read: No such file or directory
+palslots: old-0.pal: is a palette file, not a custom-palette file (unpack takes custom-palette files): nothing was written
+palslots: good2.bin: cannot be read: No such file or directory
+palslots: old.gpl: is a palette file, not a custom-palette file (unpack takes custom-palette files): nothing was written"
+    if windows; then
+        [[ $(grep -c 'cannot be read' "$work/stderr") = 2 && $(grep -c 'is a palette file' "$work/stderr") = 2 ]] ||
+            fail "unpack of bad files said $(cat "$work/stderr")"
+    else
+        stderr_is "$want"
+    fi
+    [[ -z $(find out -mindepth 1) ]] || fail "unpack of bad files wrote $(find out -mindepth 1 | head -3)"
+    expect 2 unpack --output-dir out
+    [[ $(head -1 "$work/stderr") = "palslots: unpack takes one FILE or more" ]] || fail "unpack without FILE said $(head -1 "$work/stderr")"
+}
+
+case_unpack_of_many_files_stops_before_the_renames() {
+    need strace
+    numbered a.bin 1024
+    numbered b.bin 900
+    mkdir out
+    printf 'old' >out/a-0.pal
+    # The third write is slot 2's temporary file: ENOSPC there leaves every
+    # file as it was, and no temporary file.
+    strace -f -o /dev/null -e inject=write:error=ENOSPC:when=3 "${tool[@]}" unpack a.bin b.bin --output-dir out \
+        >"$work/stdout" 2>"$work/stderr"
+    status=$?
+    [[ $status = 1 ]] || fail "unpack with a full disk: exit status $status, expected 1"
+    stderr_is "palslots: out/a-2.pal: cannot be written: No space left on device (no file of the run was written)"
+    [[ $(find out -mindepth 1) = out/a-0.pal && $(cat out/a-0.pal) = old ]] ||
+        fail "unpack with a full disk left $(find out -mindepth 1 | head -5)"
+    # A rename that fails after 20: those before it are in place.
+    strace -f -o /dev/null -e inject=rename,renameat,renameat2:error=EIO:when=21 "${tool[@]}" unpack a.bin b.bin \
+        --output-dir out >"$work/stdout" 2>"$work/stderr"
+    status=$?
+    [[ $status = 1 ]] || fail "unpack with its 21st rename failing: exit status $status, expected 1"
+    stderr_is "palslots: out/b-4.pal: cannot be written: Input/output error (the 20 files before it were written; the rest were left as they were)"
+    [[ $(find out -type f | wc -l) = 20 && ! -e out/b-4.pal && -s out/b-3.pal && $(cat out/a-0.pal) != old ]] ||
+        fail "unpack with its 21st rename failing left $(find out -type f | sort | tr '\n' ' ')"
+}
+
+case_unpack_shows_its_progress_on_a_terminal_only() {
+    need terminal
+    numbered a.bin 1024
+    numbered b.bin 1024
+    mkdir out
+    local shown line
+    shown=$(on_terminal unpack a.bin b.bin --output-dir out)
+    for line in 'reading 2 of 2' 'writing 32 of 32' 'flushing 32 of 32' 'renaming 32 of 32'; do
+        [[ $shown = *$'\r'"palslots: $line files"* ]] || fail "on a terminal unpack did not show '$line': $(tail -c 300 <<<"$shown" | od -c | head -5)"
+    done
+    # Cleared at the end: the last thing on the line is its erasure.
+    [[ $shown = *$'\r'"$(printf '%*s' ${#line} '')"*$'\r' && $shown != *$'\n'* ]] ||
+        fail "on a terminal unpack left its progress line: $(tail -c 100 <<<"$shown" | od -c | head -5)"
+    [[ $(find out -type f | wc -l) = 32 ]] || fail "on a terminal unpack wrote $(find out -type f | wc -l) files"
+    # One FILE shows nothing, and neither do many in a pipe or a log.
+    shown=$(on_terminal unpack a.bin --output-dir out)
+    [[ -z $shown ]] || fail "unpack of one file on a terminal showed $(od -c <<<"$shown" | head -3)"
+    expect 0 unpack a.bin b.bin --output-dir out
+    [[ ! -s $work/stderr ]] || fail "unpack in a pipe showed $(od -c "$work/stderr" | head -3)"
+    "${tool[@]}" unpack a.bin b.bin --output-dir out 2>&1 | cat >piped
+    [[ ! -s piped ]] || fail "unpack into a pipe showed $(od -c piped | head -3)"
 }
 
 case_pack_builds_the_file() {
@@ -390,7 +542,7 @@ show a b|usage: palslots show FILE [--json] (palslots show --help tells more)
 show a --base b|usage: palslots show FILE [--json] (palslots show --help tells more)
 show a --nope|usage: palslots show FILE [--json] (palslots show --help tells more)
 pack out.bin|usage: palslots pack OUTPUT [--base FILE] [--strict] [--by-name] PALETTE... (palslots pack --help tells more)
-unpack a --format|usage: palslots unpack FILE [--format F] [--output-dir DIR] (palslots unpack --help tells more)
+unpack a --format|usage: palslots unpack FILE... [--format F] [--output-dir DIR] (palslots unpack --help tells more)
 ramp a --slot 1 --colors 0-2 --hue 4|usage: palslots ramp FILE --slot N --colors A-B [--output OUT] (palslots ramp --help tells more)
 ROWS
     # An empty folder name (an unset variable) is refused, never the current folder.

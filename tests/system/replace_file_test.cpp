@@ -1,5 +1,6 @@
 // replace_file: a file replaced whole, its permission bits kept, and after a
-// failure the old file as it was and no temporary file left beside it.
+// failure the old file as it was and no temporary file left beside it; and
+// finish_replacements, a batch of them, every file or none.
 #include "replacement.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,92 @@ TEST_F(ReplaceFile, ANameOfTheLongestLengthIsReplaced)
 
     EXPECT_EQ(contents_of(target), "new");
     EXPECT_EQ(names_in(folder).size(), 1U);
+}
+
+// Begins replacing each of `paths` and finishes them as one batch, the
+// file at paths[i] given the text "new " and i.
+std::vector<replace_outcome> replace_batch(const std::vector<fs::path>& paths)
+{
+    std::vector<replacement> batch;
+    std::vector<std::vector<std::uint8_t>> texts;
+    batch.reserve(paths.size());
+    texts.reserve(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        batch.push_back(begin_replacement(paths[i].c_str()));
+        texts.push_back(bytes_of("new " + std::to_string(i)));
+    }
+    const std::vector<std::span<const std::uint8_t>> bytes(texts.begin(), texts.end());
+    finish_replacements(batch, bytes);
+    std::vector<replace_outcome> outcomes;
+    outcomes.reserve(batch.size());
+    for (const replacement& replacing : batch) {
+        outcomes.push_back(replacing.outcome);
+    }
+    return outcomes;
+}
+
+TEST_F(ReplaceFile, ABatchReplacesEveryFileInEveryFolder)
+{
+    ASSERT_TRUE(fs::create_directory(folder / "sub"));
+    write_file(folder / "a.bin", "old a");
+    write_file(folder / "sub" / "c.bin", "old c");
+    const std::vector<fs::path> paths = {folder / "a.bin", folder / "b.bin", folder / "sub" / "c.bin"};
+
+    EXPECT_EQ(replace_batch(paths), std::vector<replace_outcome>(3, replace_outcome::replaced));
+
+    EXPECT_EQ(contents_of(folder / "a.bin"), "new 0");
+    EXPECT_EQ(contents_of(folder / "b.bin"), "new 1");
+    EXPECT_EQ(contents_of(folder / "sub" / "c.bin"), "new 2");
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"a.bin", "b.bin", "sub"}));
+    EXPECT_EQ(names_in(folder / "sub"), std::vector<std::string>{"c.bin"});
+}
+
+TEST_F(ReplaceFile, ABatchThatFailsBeforeItsRenamesChangesNoFile)
+{
+    // The third file's folder is missing: its temporary file cannot be made,
+    // after the first two were written.
+    write_file(folder / "a.bin", "old a");
+    write_file(folder / "d.bin", "old d");
+    const std::vector<fs::path> paths = {folder / "a.bin", folder / "b.bin", folder / "no" / "c.bin",
+                                         folder / "d.bin"};
+
+    EXPECT_EQ(replace_batch(paths),
+              (std::vector<replace_outcome>{replace_outcome::withdrawn, replace_outcome::withdrawn,
+                                            replace_outcome::failed, replace_outcome::withdrawn}));
+
+    EXPECT_EQ(contents_of(folder / "a.bin"), "old a");
+    EXPECT_EQ(contents_of(folder / "d.bin"), "old d");
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"a.bin", "d.bin"}));
+}
+
+TEST_F(ReplaceFile, ABatchWithATargetThatCannotBeReplacedWritesNothing)
+{
+    ASSERT_TRUE(fs::create_directory(folder / "taken"));
+    write_file(folder / "a.bin", "old a");
+    const std::vector<fs::path> paths = {folder / "a.bin", folder / "taken", folder / "b.bin"};
+
+    EXPECT_EQ(replace_batch(paths),
+              (std::vector<replace_outcome>{replace_outcome::withdrawn, replace_outcome::not_a_file,
+                                            replace_outcome::withdrawn}));
+
+    EXPECT_EQ(contents_of(folder / "a.bin"), "old a");
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"a.bin", "taken"}));
+}
+
+TEST_F(ReplaceFile, ABatchOfManyFilesInOneFolderHasATemporaryFileForEach)
+{
+    // More files than a run's first thousand names of temporary files.
+    std::vector<fs::path> paths;
+    paths.reserve(1100);
+    for (int i = 0; i < 1100; ++i) {
+        paths.push_back(folder / ("slot-" + std::to_string(i) + ".pal"));
+    }
+
+    const std::vector<replace_outcome> outcomes = replace_batch(paths);
+
+    EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), replace_outcome::replaced), 1100);
+    EXPECT_EQ(names_in(folder).size(), 1100U);
+    EXPECT_EQ(contents_of(folder / "slot-1099.pal"), "new 1099");
 }
 
 }  // namespace
