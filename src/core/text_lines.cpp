@@ -152,6 +152,16 @@ std::string byte_error(std::size_t at, std::string_view what)
     return "byte " + std::to_string(at) + ": " + std::string(what);
 }
 
+std::string hex32(std::uint32_t value)
+{
+    constexpr std::string_view DIGITS = "0123456789abcdef";
+    std::string text = "0x";
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        text += DIGITS[(value >> static_cast<unsigned>(shift)) & 0xFU];
+    }
+    return text;
+}
+
 void append_hex_byte(std::string& out, std::uint8_t value, bool upper)
 {
     const std::string_view digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";

@@ -5,6 +5,7 @@
 #include "palette.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ std::string line_error(std::size_t line, std::string_view what);
 
 // "byte N: what", for the readers of binary formats.
 std::string byte_error(std::size_t at, std::string_view what);
+
+// `value` as "0x" and eight lower-case hexadecimal digits: a checksum.
+std::string hex32(std::uint32_t value);
 
 // Appends the two hexadecimal digits of `value`, lower case unless `upper`.
 void append_hex_byte(std::string& out, std::uint8_t value, bool upper = false);

@@ -3,6 +3,7 @@
 #include "png_chunks.h"
 
 #include "byte_order.h"
+#include "text_lines.h"
 
 #include <algorithm>
 #include <climits>
@@ -44,21 +45,6 @@ std::uint32_t little_u32(const std::uint8_t* at)
 {
     return std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8U) | (std::uint32_t{at[2]} << 16U) |
            (std::uint32_t{at[3]} << 24U);
-}
-
-std::string at_byte(std::size_t at, std::string_view what)
-{
-    return "byte " + std::to_string(at) + ": " + std::string(what);
-}
-
-std::string hex32(std::uint32_t value)
-{
-    constexpr std::string_view DIGITS = "0123456789abcdef";
-    std::string text = "0x";
-    for (int shift = 28; shift >= 0; shift -= 4) {
-        text += DIGITS[(value >> static_cast<unsigned>(shift)) & 0xFU];
-    }
-    return text;
 }
 
 bool is_letter(std::uint8_t byte)
@@ -225,7 +211,7 @@ png_chunks read_png_chunks(std::span<const std::uint8_t> bytes)
 {
     png_chunks read;
     if (bytes.size() < SIGNATURE.size() || !std::equal(SIGNATURE.begin(), SIGNATURE.end(), bytes.begin())) {
-        read.error = at_byte(0, "not a PNG image (its first 8 bytes are not the PNG signature)");
+        read.error = byte_error(0, "not a PNG image (its first 8 bytes are not the PNG signature)");
         return read;
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
@@ -237,45 +223,45 @@ png_chunks read_png_chunks(std::span<const std::uint8_t> bytes)
     while (true) {
         if (bytes.size() - at < PNG_CHUNK_FRAME_BYTES) {
             read.error =
-                at_byte(at, at == bytes.size() ? "the file ends before its IEND chunk"
-                                               : "the file ends inside a chunk's length, type and CRC");
+                byte_error(at, at == bytes.size() ? "the file ends before its IEND chunk"
+                                                  : "the file ends inside a chunk's length, type and CRC");
             return read;
         }
         png_chunk chunk{at, u32_at(bytes, at), {}};
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4), 4, chunk.type.begin());
         if (!std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
                          bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), is_letter)) {
-            read.error = at_byte(at + 4, "a chunk's type is not 4 letters: this is no PNG chunk");
+            read.error = byte_error(at + 4, "a chunk's type is not 4 letters: this is no PNG chunk");
             return read;
         }
         if (chunk.length > LONGEST_CHUNK || bytes.size() - at - PNG_CHUNK_FRAME_BYTES < chunk.length) {
-            read.error = at_byte(at, named(chunk) + " is " + std::to_string(chunk.length) +
-                                         " bytes long, more than the file holds");
+            read.error = byte_error(at, named(chunk) + " is " + std::to_string(chunk.length) +
+                                            " bytes long, more than the file holds");
             return read;
         }
         const std::uint32_t stored = u32_at(bytes, at + 8 + chunk.length);
         const std::uint32_t computed = png_crc(bytes.subspan(at + 4, 4 + std::size_t{chunk.length}));
         if (stored != computed) {
-            read.error = at_byte(at + 8 + chunk.length, named(chunk) + "'s CRC is " + hex32(stored) +
-                                                            ", its type and data give " + hex32(computed));
+            read.error = byte_error(at + 8 + chunk.length, named(chunk) + "'s CRC is " + hex32(stored) +
+                                                               ", its type and data give " + hex32(computed));
             return read;
         }
         if (read.chunks.empty()) {
             if (!is(chunk, "IHDR") || chunk.length != IHDR_BYTES) {
-                read.error = at_byte(at, "the image does not begin with its 13-byte header (IHDR)");
+                read.error = byte_error(at, "the image does not begin with its 13-byte header (IHDR)");
                 return read;
             }
             const std::span<const std::uint8_t> data = bytes.subspan(at + 8, IHDR_BYTES);
             read.header = {u32_at(data, 0), u32_at(data, 4), data[8], data[9], data[12]};
             std::string error = header_error(read.header, data);
             if (!error.empty()) {
-                read.error = at_byte(at + 8, error);
+                read.error = byte_error(at + 8, error);
                 return read;
             }
         } else {
             std::string error = order_error(chunk, read.header, seen);
             if (!error.empty()) {
-                read.error = at_byte(at, error);
+                read.error = byte_error(at, error);
                 return read;
             }
         }
@@ -296,7 +282,8 @@ png_chunks read_png_chunks(std::span<const std::uint8_t> bytes)
         }
     }
     if (!seen.image_data) {
-        read.error = at_byte(read.chunks.back().at, "the image has no image data (IDAT chunk) before IEND");
+        read.error =
+            byte_error(read.chunks.back().at, "the image has no image data (IDAT chunk) before IEND");
     }
     return read;
 }

@@ -7,6 +7,8 @@
 #include "palette.h"
 #include "png_pixels.h"
 
+#include "text_lines.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -16,21 +18,6 @@
 namespace {
 
 constexpr std::uint8_t LAST_FILTER = 4;  // Paeth
-
-std::string at_byte(std::size_t at, std::string_view what)
-{
-    return "byte " + std::to_string(at) + ": " + std::string(what);
-}
-
-std::string hex32(std::uint32_t value)
-{
-    constexpr std::string_view DIGITS = "0123456789abcdef";
-    std::string text = "0x";
-    for (int shift = 28; shift >= 0; shift -= 4) {
-        text += DIGITS[(value >> static_cast<unsigned>(shift)) & 0xFU];
-    }
-    return text;
-}
 
 // The image data's IDAT chunks as one stream: where each chunk's data lies
 // in the file and in the stream.
@@ -253,9 +240,10 @@ std::string rows_error(std::uint8_t* rows, const png_chunks& chunks, std::size_t
             const std::uint8_t filter = rows[at];
             std::uint8_t* const row = rows + at + 1;
             if (filter > LAST_FILTER) {
-                return at_byte(first_byte, "row " + std::to_string(y + 1) + where +
-                                               " of the image data has filter type " +
-                                               std::to_string(filter) + ", which is none of PNG's (0 to 4)");
+                return byte_error(first_byte, "row " + std::to_string(y + 1) + where +
+                                                  " of the image data has filter type " +
+                                                  std::to_string(filter) +
+                                                  ", which is none of PNG's (0 to 4)");
             }
             if ((check_indices || count) && filter != 0) {
                 unfilter(filter, row, above, row_bytes, step);
@@ -268,10 +256,10 @@ std::string rows_error(std::uint8_t* rows, const png_chunks& chunks, std::size_t
                 const std::uint32_t x =
                     index_past_palette(row, passes[p].width, row_bytes, header.bit_depth, entries, past);
                 if (x < passes[p].width) {
-                    return at_byte(first_byte,
-                                   "pixel " + std::to_string(x + 1) + " of row " + std::to_string(y + 1) +
-                                       where + " has an index past the palette's " + std::to_string(entries) +
-                                       (entries == 1 ? " entry" : " entries"));
+                    return byte_error(first_byte,
+                                      "pixel " + std::to_string(x + 1) + " of row " + std::to_string(y + 1) +
+                                          where + " has an index past the palette's " +
+                                          std::to_string(entries) + (entries == 1 ? " entry" : " entries"));
                 }
             }
             above = row;
@@ -288,7 +276,7 @@ std::string png_image_data_error(std::span<const std::uint8_t> png, const png_ch
     const image_data data = joined_image_data(png, chunks);
     const std::size_t first_byte = data.file_at[0];
     if (!opens_as_zlib(data.stream)) {
-        return at_byte(first_byte, "the image data does not open as a zlib stream");
+        return byte_error(first_byte, "the image data does not open as a zlib stream");
     }
     const png_header& header = chunks.header;
     const std::size_t bits = std::size_t{header.bit_depth} * channels_of(header.color_type);
@@ -302,22 +290,22 @@ std::string png_image_data_error(std::span<const std::uint8_t> png, const png_ch
     const std::unique_ptr<std::uint8_t[]> inflated(new std::uint8_t[expected]);
     const inflation made = inflate_zlib(data.stream, std::span(inflated.get(), expected));
     if (made.overflows) {
-        return at_byte(first_byte, "the image data inflates to more than the " + std::to_string(rows) +
-                                       " rows of the image's header");
+        return byte_error(first_byte, "the image data inflates to more than the " + std::to_string(rows) +
+                                          " rows of the image's header");
     }
     if (!made.error.empty()) {
-        return at_byte(file_byte(data, std::min(made.consumed, data.stream.size() - 1)),
-                       "the image data cannot be inflated (" + made.error + ")");
+        return byte_error(file_byte(data, std::min(made.consumed, data.stream.size() - 1)),
+                          "the image data cannot be inflated (" + made.error + ")");
     }
     if (made.size < expected) {
-        return at_byte(first_byte, "the image data ends inside its rows: it inflates to " +
-                                       std::to_string(made.size) + " bytes, the " + std::to_string(rows) +
-                                       " rows of the image's header take " + std::to_string(expected));
+        return byte_error(first_byte, "the image data ends inside its rows: it inflates to " +
+                                          std::to_string(made.size) + " bytes, the " + std::to_string(rows) +
+                                          " rows of the image's header take " + std::to_string(expected));
     }
     const std::size_t left = data.stream.size() - made.consumed;
     const std::size_t check_at = file_byte(data, std::min(made.consumed, data.stream.size() - 1));
     if (left < 4) {
-        return at_byte(check_at, "the image data's zlib stream ends before its Adler-32 check");
+        return byte_error(check_at, "the image data's zlib stream ends before its Adler-32 check");
     }
     const std::uint32_t stored = (std::uint32_t{data.stream[made.consumed]} << 24U) |
                                  (std::uint32_t{data.stream[made.consumed + 1]} << 16U) |
@@ -325,12 +313,12 @@ std::string png_image_data_error(std::span<const std::uint8_t> png, const png_ch
                                  data.stream[made.consumed + 3];
     const std::uint32_t computed = adler32(std::span(inflated.get(), expected));
     if (stored != computed) {
-        return at_byte(check_at, "the image data's Adler-32 is " + hex32(stored) +
-                                     ", its inflated rows give " + hex32(computed));
+        return byte_error(check_at, "the image data's Adler-32 is " + hex32(stored) +
+                                        ", its inflated rows give " + hex32(computed));
     }
     if (left > 4) {
-        return at_byte(file_byte(data, made.consumed + 4),
-                       std::to_string(left - 4) + " bytes of image data follow its zlib stream's end");
+        return byte_error(file_byte(data, made.consumed + 4),
+                          std::to_string(left - 4) + " bytes of image data follow its zlib stream's end");
     }
     return rows_error(inflated.get(), chunks, first_byte, from_16);
 }
