@@ -1730,7 +1730,6 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.art_pixels()[0], before)
 
     def test_art_that_cannot_be_used_is_reported_and_changes_nothing(self):
-        import zlib
         from PIL import Image
         with open(self.KNIGHT, "rb") as handle:
             knight = handle.read()
@@ -1850,9 +1849,6 @@ class PageTest(unittest.TestCase):
         self.assertIn("knight.png", self.driver.find_element(By.ID, "art-view").get_attribute("aria-label"))
 
     def test_art_as_large_as_palslots_reads_opens_and_a_byte_more_is_refused_by_both(self):
-        import struct
-        import zlib
-
         def chunk(kind, data):
             return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
         limit = 128 << 20  # palslots' limit for art
