@@ -136,6 +136,12 @@ bool read_base(const native_char* base, std::vector<std::uint8_t>& bytes)
         error(read_failure(base, file));
         return false;
     }
+    const std::string refusal =
+        palette_refusal(base, file, "pack's --base is the custom-palette file OUTPUT starts from");
+    if (!refusal.empty()) {
+        error(refusal + ": nothing was written");
+        return false;
+    }
     if (file.bytes.size() > MAX_BASE_BYTES) {
         error(name_text(base) + ": larger than 64 MiB, too large for a custom-palette file");
         return false;

@@ -5,6 +5,7 @@
 #include "format_list.h"
 #include "messages.h"
 #include "open_files.h"
+#include "palette_files.h"
 #include "palette_format.h"
 #include "palette_slot.h"
 #include "replacement.h"
@@ -41,6 +42,10 @@ int unpack(const arguments& args)
     const file_contents file = read_file(path, HEAD_BYTES);
     if (!file.read) {
         return error(read_failure(path, file));
+    }
+    const std::string refusal = palette_refusal(path, file, "unpack writes the slots of one");
+    if (!refusal.empty()) {
+        return error(refusal + ": nothing was written");
     }
     const file_identity input = identify_path(path);
     const std::string file_name = last_path_part(path);

@@ -818,7 +818,7 @@ case_a_forgotten_output_is_refused() {
 }
 
 # A palette file (or a PNG image) is no custom-palette file: every command
-# that reads one as FILE refuses it, and writes nothing.
+# that reads one as FILE (or pack's --base) refuses it, and writes nothing.
 case_a_palette_file_is_no_file() {
     numbered in.bin 1024
     expect 0 unpack in.bin --format png-1
@@ -836,10 +836,14 @@ case_a_palette_file_is_no_file() {
             stderr_is "$name: is $what, not a custom-palette file $context"
             [[ ! -s $work/stdout ]] || fail "palslots ${command/FILE/$name} printed $(head -c 200 "$work/stdout")"
             [[ ! -e art-3.png && ! -e art-slots.png ]] || fail "palslots ${command/FILE/$name} wrote its art"
+            [[ ! -e new.bin && -z $(find . -maxdepth 1 -name 'in-0-*') ]] ||
+                fail "palslots ${command/FILE/$name} wrote $(ls)"
         done <<'ROWS'
 show FILE|(show lists the slots of one)
 recolor FILE art.png --slot 3|(recolor's FILE is the custom-palette file, ART.png comes after it): nothing was written
 sheet FILE art.png|(sheet's FILE is the custom-palette file, ART.png comes after it): nothing was written
+unpack FILE|(unpack writes the slots of one): nothing was written
+pack new.bin --base FILE -|(pack's --base is the custom-palette file OUTPUT starts from): nothing was written
 ROWS
     done
     # FILE and ART the wrong way round.
