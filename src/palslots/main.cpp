@@ -152,6 +152,13 @@ int run(int argc, native_char** argv)
     if (!wrong.empty()) {
         return usage_error(wrong);
     }
+    // Every word is a file's name; an empty one (an unset variable in a
+    // script) names none.
+    for (const native_char* const word : args.words) {
+        if (argument(word).empty()) {
+            return usage_error("'' names no file: it is empty");
+        }
+    }
     return chosen->run(args);
 }
 

@@ -160,6 +160,9 @@ int pack(const arguments& args)
     }
     const native_char* const output = args.words[0];
     const native_char* const base = option_value(args, "--base");
+    if (base != nullptr && argument(base).empty()) {
+        return usage_error("--base names no file: it is empty");
+    }
     const bool strict = has_option(args, "--strict");
     const bool by_name = has_option(args, "--by-name");
     const placement placed = place_palettes(args, by_name);

@@ -472,7 +472,8 @@ sheet|in.bin art.png|--output|new.png|--from|-
 adjust|in.bin --slot 4|--hue|-30|--chroma|-
 ramp|in.bin --slot 2|--colors|0-15|--output|-
 ROWS
-    # An empty output names no file, never a default name or the current folder.
+    # An empty output names no file, never a default name or the current
+    # folder; nor does an empty FILE, OUTPUT, PALETTE, ART or --base.
     local args
     cd "$work/fixtures" || return
     while IFS='|' read -r args said; do
@@ -486,6 +487,15 @@ recolor in.bin art.png --slot 3 --output|--output names no file: it is empty
 sheet in.bin art.png --output|--output names no file: it is empty
 adjust in.bin --slot 3 --hue 10 --output|--output names no file: it is empty
 ramp in.bin --slot 3 --colors 0-4 --output|--output names no file: it is empty
+pack out.bin in-0.gpl --base|--base names no file: it is empty
+pack out.bin in-0.gpl|'' names no file: it is empty
+pack|'' names no file: it is empty
+show|'' names no file: it is empty
+unpack|'' names no file: it is empty
+recolor in.bin --slot 3|'' names no file: it is empty
+sheet in.bin|'' names no file: it is empty
+adjust --slot 3 --hue 10|'' names no file: it is empty
+ramp --slot 3 --colors 0-4|'' names no file: it is empty
 ROWS
 }
 
