@@ -136,8 +136,9 @@ int run(int argc, native_char** argv)
     if (name == "help" || name == "--help" || name == "-h") {
         return help(argc, argv);
     }
-    if (name == "--version" && argc == 2) {
-        return written_or_error(write_output("palslots " PALSLOTS_VERSION "\n"));
+    if (name == "--version") {
+        return argc == 2 ? written_or_error(write_output("palslots " PALSLOTS_VERSION "\n"))
+                         : usage_error("--version takes nothing after it");
     }
     const command* const chosen = command_named(name);
     if (chosen == nullptr) {

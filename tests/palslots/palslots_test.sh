@@ -389,6 +389,11 @@ ROWS
     done
     expect 0 --version
     grep -qE '^palslots [0-9]+\.[0-9]+\.[0-9]+$' "$work/stdout" || fail "--version: $(cat "$work/stdout")"
+    for word in show --help; do
+        expect 2 --version "$word"
+        [[ $(head -1 "$work/stderr") = 'palslots: --version takes nothing after it' ]] ||
+            fail "--version $word: $(head -1 "$work/stderr")"
+    done
 }
 
 # One table over every command: its words for a run that succeeds, an
@@ -423,7 +428,8 @@ case_options_read_alike_in_every_command() {
         run "$command" $words -- --help
         [[ $status != 0 && ! -s $work/stdout ]] || fail "palslots $command $words -- --help gave help"
         # The usage errors: the words after the row's | the first line said.
-        rows=("--nope=1|'--nope' is no option of $command")
+        rows=("--nope=1|'--nope' is no option of $command" "--=1|'--=1' is no option of $command"
+            "--help=1|--help takes no value" "-h=1|'-h=1' is no option of $command")
         if [[ $option != - ]]; then
             rows+=("$option $value $option $value|$option is given twice"
                 "$option=$value $option $value|$option is given twice"
