@@ -115,6 +115,24 @@ arguments parse_arguments(const command& of, int first, int argc, native_char** 
     return parsed;
 }
 
+std::optional<std::size_t> whole_number(std::string_view text, std::size_t max)
+{
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::size_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<std::size_t>(c - '0');
+        if (value > max) {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
 bool output_named(const arguments& args)
 {
     const native_char* const output = option_value(args, "--output");

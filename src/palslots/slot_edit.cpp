@@ -15,22 +15,6 @@ namespace {
 
 constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} << 20U;  // a custom-palette file is 1 KiB
 
-// `text` as a decimal number of digits alone, at most `max`; none otherwise.
-std::optional<std::size_t> whole_number(std::string_view text, std::size_t max)
-{
-    if (text.empty() || text.size() > 3) {
-        return std::nullopt;
-    }
-    std::size_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return value <= max ? std::optional<std::size_t>(value) : std::nullopt;
-}
-
 // "A-B" or "A", colors 0 to 15, A at most B.
 std::optional<color_range> range_named(std::string_view text)
 {

@@ -1095,6 +1095,20 @@ ramp in.bin --slot 3 --colors 0-2 --hue 4|palslots: '--hue' is no option of ramp
 ROWS
     cmp -s in.bin kept.bin || fail "a refused adjust or ramp changed the file"
     expect 0 adjust in.bin --slot 0 --hue +12.5e0 --chroma .5 --lightness 1
+    # A slot or a color is digits alone, read alike by every command: 3,
+    # 03, 003 and 0003 are 3.
+    expect 0 unpack in.bin --format png-1
+    local command digits
+    for command in "adjust in.bin --hue 30 --colors 2-9 --slot N" "ramp in.bin --colors 2-9 --slot N" \
+        "adjust in.bin --slot 3 --hue 30 --colors 2-N" "recolor in.bin in-5.png --slot N"; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 0 ${command/N/3} --output three.out
+        for digits in 03 003 0003 00000000000000000000003; do
+            # shellcheck disable=SC2086
+            expect 0 ${command/N/$digits} --output digits.out
+            cmp -s three.out digits.out || fail "palslots $command $digits is not $command 3"
+        done
+    done
 }
 
 # With --output, FILE is an input: an OUT that is FILE under another
