@@ -13,6 +13,7 @@
 #include "replacement.h"
 #include "slot_store.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -26,15 +27,25 @@ constexpr std::size_t MAX_BASE_BYTES = std::size_t{64} << 20U;  // a custom-pale
 
 constexpr std::array<option, 3> OPTIONS = {{{"--base", true}, {"--strict", false}, {"--by-name", false}}};
 
+// True when `name` ends in `suffix`, of ASCII letters either case.
+bool ends_with_any_case(std::string_view name, std::string_view suffix)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return name.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+}
+
 // The slot a palette's file name says, as unpack names its files: the name
 // ends in "-N" and a format's suffix after it ("ramps-10.gpl", "ramps-3-8x.png"
-// and "ramps-3.pal" say 10, 3 and 3); none for any other name.
+// and "ramps-3.pal" say 10, 3 and 3; "RAMPS-3.GPL" too, a name on Windows,
+// whose file systems ignore case); none for any other name.
 std::optional<int> slot_in_name(std::string_view file_name)
 {
     for (int slot = 0; slot <= MAX_OFFSET; ++slot) {
         for (const palette_format format : PALETTE_FORMATS) {
             const std::string suffix = download_suffix(format, slot);
-            if (file_name.size() > suffix.size() && file_name.ends_with(suffix)) {
+            if (file_name.size() > suffix.size() && ends_with_any_case(file_name, suffix)) {
                 return slot;
             }
         }

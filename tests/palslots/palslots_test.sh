@@ -254,6 +254,15 @@ case_pack_puts_palettes_by_their_names() {
     [[ $(head -1 "$work/stderr") = "palslots: edit/ramps-3-8x.png would go into slot 0, but its name says slot 3: "* ]] ||
         fail "pack of ramps-3-8x.png into slot 0 said $(head -1 "$work/stderr")"
     expect 0 pack out.bin - - - edit/ramps-3-8x.png
+    # A suffix in capitals (a Windows name, whose case the file system
+    # ignores) says its slot as well.
+    cp edit/ramps-3-8x.png edit/RAMPS-3-8X.PNG
+    expect 2 pack out.bin edit/RAMPS-3-8X.PNG
+    [[ $(head -1 "$work/stderr") = "palslots: edit/RAMPS-3-8X.PNG would go into slot 0, but its name says slot 3: "* ]] ||
+        fail "pack of RAMPS-3-8X.PNG into slot 0 said $(head -1 "$work/stderr")"
+    expect 0 pack caps.bin --by-name edit/RAMPS-3-8X.PNG
+    expect 0 pack places.bin - - - edit/ramps-3-8x.png
+    cmp -s caps.bin places.bin || fail "pack --by-name did not put RAMPS-3-8X.PNG into slot 3"
     # --by-name: a named palette into its slot, "-" and other names by their place.
     slot_palette 9 >x.gpl
     rm -f out.bin
