@@ -84,8 +84,15 @@ bool number_option(const arguments& args, std::string_view name, bool factor, do
     double number = 0.0;
     const char* const end = text.data() + text.size();
     const auto [stop, failure] = std::from_chars(text.data() + start, end, number);
-    const bool read = failure == std::errc{} && stop == end && std::isfinite(number) &&
-                      (start == 0 || text.size() > 1) && !(start == 1 && text[1] == '-');
+    if (failure == std::errc::result_out_of_range && stop == end) {
+        // Too large or too small for a double: strtod, in the C locale
+        // palslots keeps, tells which (infinity, or about 0, which is kept).
+        number = std::strtod(text.c_str() + start, nullptr);
+    }
+    const bool in_range =
+        failure == std::errc{} || (failure == std::errc::result_out_of_range && stop == end);
+    const bool read = in_range && stop == end && std::isfinite(number) && (start == 0 || text.size() > 1) &&
+                      !(start == 1 && text[1] == '-');
     if (!read || (factor && number < 0.0)) {
         usage_error(quoted(given) + (factor ? " is no factor: " + std::string(name) +
                                                   " takes a decimal number, 0 or more (1 leaves it as it is)"

@@ -1118,6 +1118,16 @@ ROWS
             cmp -s three.out digits.out || fail "palslots $command $digits is not $command 3"
         done
     done
+    # A number too small for a double is a number all the same: about 0.
+    local option tiny
+    for option in --hue --chroma --lightness; do
+        expect 0 adjust in.bin --slot 5 "$option" 0 --output zero.out
+        for tiny in 1e-400 -1e-999 "0.$(printf '0%.0s' {1..400})1"; do
+            [[ $option = --hue || $tiny != -* ]] || continue
+            expect 0 adjust in.bin --slot 5 "$option" "$tiny" --output tiny.out
+            cmp -s zero.out tiny.out || fail "adjust $option ${tiny:0:20} is not $option 0"
+        done
+    done
 }
 
 # With --output, FILE is an input: an OUT that is FILE under another
