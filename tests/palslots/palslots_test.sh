@@ -894,8 +894,10 @@ show folder|palslots: folder: cannot be read: |Is a directory
 show missing.bin|palslots: missing.bin: cannot be read: |No such file or directory
 pack out.bin folder|palslots: folder: cannot be read: |Is a directory
 ROWS
-    expect 1 pack '' x.pal
-    reason_is "palslots: : cannot be written: " "No such file or directory"
+    # An empty name is no name for the system to give a reason about.
+    expect 2 pack '' x.pal
+    [[ $(head -1 "$work/stderr") = "palslots: '' names no file: it is empty" ]] ||
+        fail "pack '' x.pal said $(cat "$work/stderr")"
 }
 
 case_messages_give_a_full_disk_as_the_system_says_it() {
