@@ -102,7 +102,10 @@ placement place_palettes(const arguments& args, bool by_name)
 }
 
 // The colors of the palette file `path`, read whole; false after a message.
-bool read_palette_file(const native_char* path, bool strict, std::vector<rgb_color>& colors)
+// A warning that colors were left out goes to `warnings`, said only once the
+// file is written.
+bool read_palette_file(const native_char* path, bool strict, std::vector<rgb_color>& colors,
+                       std::vector<std::string>& warnings)
 {
     const std::string name = name_text(path);
     const file_contents palette = read_file(path, PALETTE_MAX_BYTES + 1);
@@ -128,7 +131,7 @@ bool read_palette_file(const native_char* path, bool strict, std::vector<rgb_col
             error(what);
             return false;
         }
-        say(what + (left_out == 1 ? ", so it was left out" : ", so they were left out"));
+        warnings.push_back(what + (left_out == 1 ? ", so it was left out" : ", so they were left out"));
     }
     colors = std::move(reading.colors);
     return true;
@@ -185,6 +188,7 @@ int pack(const arguments& args)
     // held only while the base is read and OUTPUT replaced.
     std::vector<std::vector<rgb_color>> palettes(args.words.size() - 1);
     std::vector<bool> given(palettes.size(), false);
+    std::vector<std::string> warnings;
     for (std::size_t i = 1; i < args.words.size(); ++i) {
         const native_char* const path = args.words[i];
         if (name_text(path) == "-") {
@@ -194,7 +198,7 @@ int pack(const arguments& args)
             return error(name_text(output) + ": is the palette " + name_text(path) +
                          " itself: a palette is never changed");
         }
-        if (!read_palette_file(path, strict, palettes[i - 1])) {
+        if (!read_palette_file(path, strict, palettes[i - 1], warnings)) {
             return STATUS_ERROR;
         }
         given[i - 1] = true;
@@ -227,7 +231,13 @@ int pack(const arguments& args)
     }
     finish_replacement(replacing, bytes);
     const std::string failure = replace_failure(output, replacing);
-    return failure.empty() ? EXIT_SUCCESS : error(failure);
+    if (!failure.empty()) {
+        return error(failure);
+    }
+    for (const std::string& warning : warnings) {
+        say(warning);
+    }
+    return EXIT_SUCCESS;
 }
 
 }  // namespace

@@ -323,6 +323,21 @@ case_pack_keeps_the_first_16_colors() {
     expect 1 pack out.bin --strict long.pal
     stderr_is "long.pal: 1 color after color 15 is not black; a slot holds 16"
     cmp -s out.bin kept.bin || fail "a refused pack changed its output"
+    # A pack refused after the palettes are read gives its error alone, no
+    # warning that a color "was left out" of a file never written.
+    cp long.pal long-3.pal
+    cp own.pal own.gpl
+    while IFS='|' read -r args said; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect $args
+        [[ $(head -1 "$work/stderr") = "$said"* && $(grep -c 'left out' "$work/stderr") = 0 ]] ||
+            fail "palslots ${args#* }: standard error $(cat "$work/stderr")"
+    done <<'ROWS'
+2 pack new.bin long-3.pal|palslots: long-3.pal would go into slot 0, but its name says slot 3
+1 pack own.gpl long.pal|own.gpl: is a palette file
+1 pack /dev/null long.pal|/dev/null: is no regular file
+ROWS
+    [[ ! -e new.bin ]] || fail "a refused pack wrote new.bin"
 }
 
 case_pack_errors_name_the_file_and_leave_the_output() {
