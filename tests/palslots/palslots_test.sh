@@ -909,6 +909,16 @@ show folder|palslots: folder: cannot be read: |Is a directory
 show missing.bin|palslots: missing.bin: cannot be read: |No such file or directory
 pack out.bin folder|palslots: folder: cannot be read: |Is a directory
 ROWS
+    # Standard output on a full disk, for every command that prints.
+    numbered in.bin 1024
+    for args in "show in.bin" "show in.bin --json" "--help" "help pack" "adjust --help" "--version"; do
+        # shellcheck disable=SC2086  # the words of a row
+        "${tool[@]}" $args >/dev/full 2>"$work/stderr.raw"
+        status=$?
+        tr -d '\r' <"$work/stderr.raw" >"$work/stderr"
+        [[ $status = 1 ]] || fail "palslots $args >/dev/full: status $status"
+        reason_is "palslots: standard output: cannot be written: " "No space left on device"
+    done
     # An empty name is no name for the system to give a reason about.
     expect 2 pack '' x.pal
     [[ $(head -1 "$work/stderr") = "palslots: '' names no file: it is empty" ]] ||
