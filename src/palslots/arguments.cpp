@@ -80,9 +80,13 @@ arguments parse_arguments(const command& of, int first, int argc, native_char** 
         const std::string_view name = name_of(text);
         const bool attached = name.size() < text.size();  // --name=value
         const option* const known = option_named(of, name);
-        if (known == nullptr) {
-            // Built by appending: g++ 12 warns falsely of overlapping copies in "'" + name.
-            wrong = attached ? std::string(1, '\'').append(name).append(1, '\'') : quoted(argv[i]);
+        if (attached && is_help(name)) {
+            wrong = std::string(name) + " takes no value";
+        } else if (known == nullptr) {
+            // Built by appending: g++ 12 warns falsely of overlapping copies
+            // in "'" + name. "--=x" names no option: the word is quoted whole.
+            wrong = attached && name != "--" ? std::string(1, '\'').append(name).append(1, '\'')
+                                             : quoted(argv[i]);
             wrong.append(" is no option of ").append(of.name);
         } else if (has_option(parsed, known->name)) {
             wrong = std::string(known->name) + " is given twice";
@@ -109,6 +113,24 @@ arguments parse_arguments(const command& of, int first, int argc, native_char** 
         }
     }
     return parsed;
+}
+
+std::optional<std::size_t> whole_number(std::string_view text, std::size_t max)
+{
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::size_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<std::size_t>(c - '0');
+        if (value > max) {
+            return std::nullopt;
+        }
+    }
+    return value;
 }
 
 bool output_named(const arguments& args)

@@ -7,7 +7,6 @@
 #include "palette_slot.h"
 #include "png_palette.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -23,15 +22,12 @@ std::optional<int> slot_option(const arguments& args, std::string_view name, std
     if (value == nullptr) {
         return std::nullopt;
     }
-    const std::string text = argument(value);
-    const bool digits = !text.empty() && text.size() <= 2 &&
-                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const int slot = digits ? std::stoi(text) : -1;
-    if (slot < 0 || slot > MAX_OFFSET) {
+    const std::optional<std::size_t> slot = whole_number(argument(value), MAX_OFFSET);
+    if (!slot) {
         wrong = std::string(name) + " " + quoted(value) + " is no slot: a slot is 0 to 15";
         return std::nullopt;
     }
-    return slot;
+    return static_cast<int>(*slot);
 }
 
 native_string art_target(const arguments& args, const native_char* art, std::string_view suffix)

@@ -6,6 +6,7 @@
 
 #include "process.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,6 +60,11 @@ bool asks_for_help(int first, int argc, native_char** argv);
 // (at the end, or before one of the command's own options: "--hue --chroma
 // 2"; a word such as "-30" that is no option is a value).
 arguments parse_arguments(const command& of, int first, int argc, native_char** argv, std::string& wrong);
+
+// `text` as a decimal number of digits alone (leading zeros or not), at most
+// `max`, as every option that takes a slot or a color reads it; none
+// otherwise.
+std::optional<std::size_t> whole_number(std::string_view text, std::size_t max);
 
 // False after a usage message when --output was given an empty name (an
 // unset variable in a script), which names no file.

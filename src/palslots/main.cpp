@@ -136,8 +136,9 @@ int run(int argc, native_char** argv)
     if (name == "help" || name == "--help" || name == "-h") {
         return help(argc, argv);
     }
-    if (name == "--version" && argc == 2) {
-        return written_or_error(write_output("palslots " PALSLOTS_VERSION "\n"));
+    if (name == "--version") {
+        return argc == 2 ? written_or_error(write_output("palslots " PALSLOTS_VERSION "\n"))
+                         : usage_error("--version takes nothing after it");
     }
     const command* const chosen = command_named(name);
     if (chosen == nullptr) {
@@ -151,6 +152,13 @@ int run(int argc, native_char** argv)
     const arguments args = parse_arguments(*chosen, 2, argc, argv, wrong);
     if (!wrong.empty()) {
         return usage_error(wrong);
+    }
+    // Every word is a file's name; an empty one (an unset variable in a
+    // script) names none.
+    for (const native_char* const word : args.words) {
+        if (argument(word).empty()) {
+            return usage_error("'' names no file: it is empty");
+        }
     }
     return chosen->run(args);
 }

@@ -77,5 +77,6 @@ std::string replace_failure(const native_char* name, const replacement& replacin
 
 int written_or_error(bool written)
 {
-    return written ? EXIT_SUCCESS : error("palslots: standard output cannot be written");
+    return written ? EXIT_SUCCESS
+                   : error(system_failure("standard output", "cannot be written", output_error()));
 }

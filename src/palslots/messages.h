@@ -39,5 +39,6 @@ std::string read_failure(const native_char* name, const file_contents& file);
 // empty when it did.
 std::string replace_failure(const native_char* name, const replacement& replacing);
 
-// EXIT_SUCCESS when standard output took all of the text; else an error.
+// EXIT_SUCCESS when standard output took all of the text; else an error
+// with the system's reason.
 int written_or_error(bool written);

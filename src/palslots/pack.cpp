@@ -13,6 +13,7 @@
 #include "replacement.h"
 #include "slot_store.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -26,15 +27,25 @@ constexpr std::size_t MAX_BASE_BYTES = std::size_t{64} << 20U;  // a custom-pale
 
 constexpr std::array<option, 3> OPTIONS = {{{"--base", true}, {"--strict", false}, {"--by-name", false}}};
 
+// True when `name` ends in `suffix`, of ASCII letters either case.
+bool ends_with_any_case(std::string_view name, std::string_view suffix)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return name.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+}
+
 // The slot a palette's file name says, as unpack names its files: the name
 // ends in "-N" and a format's suffix after it ("ramps-10.gpl", "ramps-3-8x.png"
-// and "ramps-3.pal" say 10, 3 and 3); none for any other name.
+// and "ramps-3.pal" say 10, 3 and 3; "RAMPS-3.GPL" too, a name on Windows,
+// whose file systems ignore case); none for any other name.
 std::optional<int> slot_in_name(std::string_view file_name)
 {
     for (int slot = 0; slot <= MAX_OFFSET; ++slot) {
         for (const palette_format format : PALETTE_FORMATS) {
             const std::string suffix = download_suffix(format, slot);
-            if (file_name.size() > suffix.size() && file_name.ends_with(suffix)) {
+            if (file_name.size() > suffix.size() && ends_with_any_case(file_name, suffix)) {
                 return slot;
             }
         }
@@ -91,7 +102,10 @@ placement place_palettes(const arguments& args, bool by_name)
 }
 
 // The colors of the palette file `path`, read whole; false after a message.
-bool read_palette_file(const native_char* path, bool strict, std::vector<rgb_color>& colors)
+// A warning that colors were left out goes to `warnings`, said only once the
+// file is written.
+bool read_palette_file(const native_char* path, bool strict, std::vector<rgb_color>& colors,
+                       std::vector<std::string>& warnings)
 {
     const std::string name = name_text(path);
     const file_contents palette = read_file(path, PALETTE_MAX_BYTES + 1);
@@ -120,7 +134,7 @@ bool read_palette_file(const native_char* path, bool strict, std::vector<rgb_col
             error(what);
             return false;
         }
-        say(what + (left_out == 1 ? ", so it was left out" : ", so they were left out"));
+        warnings.push_back(what + (left_out == 1 ? ", so it was left out" : ", so they were left out"));
     }
     colors = std::move(reading.colors);
     return true;
@@ -137,6 +151,12 @@ bool read_base(const native_char* base, std::vector<std::uint8_t>& bytes)
     file_contents file = read_file(base, MAX_BASE_BYTES + 1);
     if (!file.read) {
         error(read_failure(base, file));
+        return false;
+    }
+    const std::string refusal =
+        palette_refusal(base, file, "pack's --base is the custom-palette file OUTPUT starts from");
+    if (!refusal.empty()) {
+        error(refusal + ": nothing was written");
         return false;
     }
     if (file.bytes.size() > MAX_BASE_BYTES) {
@@ -157,6 +177,9 @@ int pack(const arguments& args)
     }
     const native_char* const output = args.words[0];
     const native_char* const base = option_value(args, "--base");
+    if (base != nullptr && argument(base).empty()) {
+        return usage_error("--base names no file: it is empty");
+    }
     const bool strict = has_option(args, "--strict");
     const bool by_name = has_option(args, "--by-name");
     const placement placed = place_palettes(args, by_name);
@@ -168,6 +191,7 @@ int pack(const arguments& args)
     // held only while the base is read and OUTPUT replaced.
     std::vector<std::vector<rgb_color>> palettes(args.words.size() - 1);
     std::vector<bool> given(palettes.size(), false);
+    std::vector<std::string> warnings;
     for (std::size_t i = 1; i < args.words.size(); ++i) {
         const native_char* const path = args.words[i];
         if (name_text(path) == "-") {
@@ -177,7 +201,7 @@ int pack(const arguments& args)
             return error(name_text(output) + ": is the palette " + name_text(path) +
                          " itself: a palette is never changed");
         }
-        if (!read_palette_file(path, strict, palettes[i - 1])) {
+        if (!read_palette_file(path, strict, palettes[i - 1], warnings)) {
             return STATUS_ERROR;
         }
         given[i - 1] = true;
@@ -210,7 +234,13 @@ int pack(const arguments& args)
     }
     finish_replacement(replacing, bytes);
     const std::string failure = replace_failure(output, replacing);
-    return failure.empty() ? EXIT_SUCCESS : error(failure);
+    if (!failure.empty()) {
+        return error(failure);
+    }
+    for (const std::string& warning : warnings) {
+        say(warning);
+    }
+    return EXIT_SUCCESS;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Telling a palette file from a custom-palette file by its content, for the
-// FILE a command reads (show, recolor, sheet; adjust and ramp read theirs
-// whole) and the OUTPUT pack would write over: a custom-palette file has no
+// FILE a command reads (show, unpack, recolor, sheet, pack's --base; adjust
+// and ramp read theirs whole) and the OUTPUT pack would write over: a custom-palette file has no
 // signature and may hold any bytes, a palette file is one that opens with a
 // format's signature (a PNG image among them) or reads whole as a palette.
 #pragma once

@@ -15,22 +15,6 @@ namespace {
 
 constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} << 20U;  // a custom-palette file is 1 KiB
 
-// `text` as a decimal number of digits alone, at most `max`; none otherwise.
-std::optional<std::size_t> whole_number(std::string_view text, std::size_t max)
-{
-    if (text.empty() || text.size() > 3) {
-        return std::nullopt;
-    }
-    std::size_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return value <= max ? std::optional<std::size_t>(value) : std::nullopt;
-}
-
 // "A-B" or "A", colors 0 to 15, A at most B.
 std::optional<color_range> range_named(std::string_view text)
 {
@@ -100,8 +84,15 @@ bool number_option(const arguments& args, std::string_view name, bool factor, do
     double number = 0.0;
     const char* const end = text.data() + text.size();
     const auto [stop, failure] = std::from_chars(text.data() + start, end, number);
-    const bool read = failure == std::errc{} && stop == end && std::isfinite(number) &&
-                      (start == 0 || text.size() > 1) && !(start == 1 && text[1] == '-');
+    if (failure == std::errc::result_out_of_range && stop == end) {
+        // Too large or too small for a double: strtod, in the C locale
+        // palslots keeps, tells which (infinity, or about 0, which is kept).
+        number = std::strtod(text.c_str() + start, nullptr);
+    }
+    const bool in_range =
+        failure == std::errc{} || (failure == std::errc::result_out_of_range && stop == end);
+    const bool read = in_range && stop == end && std::isfinite(number) && (start == 0 || text.size() > 1) &&
+                      !(start == 1 && text[1] == '-');
     if (!read || (factor && number < 0.0)) {
         usage_error(quoted(given) + (factor ? " is no factor: " + std::string(name) +
                                                   " takes a decimal number, 0 or more (1 leaves it as it is)"

@@ -7,6 +7,7 @@
 #include "format_list.h"
 #include "messages.h"
 #include "open_files.h"
+#include "palette_files.h"
 #include "palette_format.h"
 #include "palette_slot.h"
 #include "progress_line.h"
@@ -137,11 +138,9 @@ std::optional<std::vector<std::uint8_t>> read_input(const native_char* path,
         messages.push_back(read_failure(path, file));
         return std::nullopt;
     }
-    if (file.bytes.size() > CONTENT_BYTES ? opens_with_palette_signature(file.bytes)
-                                          : is_palette_file(file.bytes)) {
-        messages.push_back("palslots: " + name_text(path) +
-                           ": is a palette file, not a custom-palette file (unpack takes custom-palette "
-                           "files): nothing was written");
+    const std::string refusal = palette_refusal(path, file, "unpack writes the slots of one");
+    if (!refusal.empty()) {
+        messages.push_back(refusal + ": nothing was written");
         return std::nullopt;
     }
     file.bytes.resize(std::min(file.bytes.size(), HEAD_BYTES));

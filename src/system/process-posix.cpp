@@ -43,10 +43,25 @@ void print_name(const char* name)
     (void)std::fputs(name, stdout);
 }
 
+namespace {
+
+int last_output_error = 0;
+
+}  // namespace
+
 bool write_output(std::string_view text)
 {
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    return std::fflush(stdout) == 0 && written;
+    if (std::fflush(stdout) != 0 || !written) {
+        last_output_error = errno;
+        return false;
+    }
+    return true;
+}
+
+int output_error()
+{
+    return last_output_error;
 }
 
 void write_error(std::string_view text)

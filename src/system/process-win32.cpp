@@ -99,9 +99,25 @@ void print_name(const wchar_t* name)
     (void)std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 
+namespace {
+
+int last_output_error = 0;
+
+}  // namespace
+
 bool write_output(std::string_view text)
 {
-    return write_text(STD_OUTPUT_HANDLE, stdout, text);
+    if (!write_text(STD_OUTPUT_HANDLE, stdout, text)) {
+        // The console's, or the C runtime's WriteFile's, system error code.
+        last_output_error = static_cast<int>(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+int output_error()
+{
+    return last_output_error;
 }
 
 void write_error(std::string_view text)

@@ -44,6 +44,10 @@ void print_name(const native_char* name);
 // and flushes it. False when any of it could not be written.
 bool write_output(std::string_view text);
 
+// The system's error code for the last write_output that failed, which
+// error_text (whole_files.h) tells; 0 before any.
+int output_error();
+
 // Writes UTF-8 text to standard error, as write_output does; a failure has
 // nowhere to be reported.
 void write_error(std::string_view text);

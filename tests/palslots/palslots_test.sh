@@ -275,9 +275,9 @@ case_unpack_checks_every_file_before_writing_any() {
     expect 1 unpack good.bin missing.bin old-0.pal good2.bin old.gpl --output-dir out
     local want
     want="palslots: missing.bin: cannot be read: No such file or directory
-palslots: old-0.pal: is a palette file, not a custom-palette file (unpack takes custom-palette files): nothing was written
+old-0.pal: is a palette file, not a custom-palette file (unpack writes the slots of one): nothing was written
 palslots: good2.bin: cannot be read: No such file or directory
-palslots: old.gpl: is a palette file, not a custom-palette file (unpack takes custom-palette files): nothing was written"
+old.gpl: is a palette file, not a custom-palette file (unpack writes the slots of one): nothing was written"
     if windows; then
         [[ $(grep -c 'cannot be read' "$work/stderr") = 2 && $(grep -c 'is a palette file' "$work/stderr") = 2 ]] ||
             fail "unpack of bad files said $(cat "$work/stderr")"
@@ -406,6 +406,15 @@ case_pack_puts_palettes_by_their_names() {
     [[ $(head -1 "$work/stderr") = "palslots: edit/ramps-3-8x.png would go into slot 0, but its name says slot 3: "* ]] ||
         fail "pack of ramps-3-8x.png into slot 0 said $(head -1 "$work/stderr")"
     expect 0 pack out.bin - - - edit/ramps-3-8x.png
+    # A suffix in capitals (a Windows name, whose case the file system
+    # ignores) says its slot as well.
+    cp edit/ramps-3-8x.png edit/RAMPS-3-8X.PNG
+    expect 2 pack out.bin edit/RAMPS-3-8X.PNG
+    [[ $(head -1 "$work/stderr") = "palslots: edit/RAMPS-3-8X.PNG would go into slot 0, but its name says slot 3: "* ]] ||
+        fail "pack of RAMPS-3-8X.PNG into slot 0 said $(head -1 "$work/stderr")"
+    expect 0 pack caps.bin --by-name edit/RAMPS-3-8X.PNG
+    expect 0 pack places.bin - - - edit/ramps-3-8x.png
+    cmp -s caps.bin places.bin || fail "pack --by-name did not put RAMPS-3-8X.PNG into slot 3"
     # --by-name: a named palette into its slot, "-" and other names by their place.
     slot_palette 9 >x.gpl
     rm -f out.bin
@@ -466,6 +475,21 @@ case_pack_keeps_the_first_16_colors() {
     expect 1 pack out.bin --strict long.pal
     stderr_is "long.pal: 1 color after color 15 is not black; a slot holds 16"
     cmp -s out.bin kept.bin || fail "a refused pack changed its output"
+    # A pack refused after the palettes are read gives its error alone, no
+    # warning that a color "was left out" of a file never written.
+    cp long.pal long-3.pal
+    cp own.pal own.gpl
+    while IFS='|' read -r args said; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect $args
+        [[ $(head -1 "$work/stderr") = "$said"* && $(grep -c 'left out' "$work/stderr") = 0 ]] ||
+            fail "palslots ${args#* }: standard error $(cat "$work/stderr")"
+    done <<'ROWS'
+2 pack new.bin long-3.pal|palslots: long-3.pal would go into slot 0, but its name says slot 3
+1 pack own.gpl long.pal|own.gpl: is a palette file
+1 pack /dev/null long.pal|/dev/null: is no regular file
+ROWS
+    [[ ! -e new.bin ]] || fail "a refused pack wrote new.bin"
 }
 
 case_pack_reads_a_reordered_strip_in_its_squares_order() {
@@ -558,6 +582,11 @@ ROWS
     done
     expect 0 --version
     grep -qE '^palslots [0-9]+\.[0-9]+\.[0-9]+$' "$work/stdout" || fail "--version: $(cat "$work/stdout")"
+    for word in show --help; do
+        expect 2 --version "$word"
+        [[ $(head -1 "$work/stderr") = 'palslots: --version takes nothing after it' ]] ||
+            fail "--version $word: $(head -1 "$work/stderr")"
+    done
 }
 
 # One table over every command: its words for a run that succeeds, an
@@ -592,7 +621,8 @@ case_options_read_alike_in_every_command() {
         run "$command" $words -- --help
         [[ $status != 0 && ! -s $work/stdout ]] || fail "palslots $command $words -- --help gave help"
         # The usage errors: the words after the row's | the first line said.
-        rows=("--nope=1|'--nope' is no option of $command")
+        rows=("--nope=1|'--nope' is no option of $command" "--=1|'--=1' is no option of $command"
+            "--help=1|--help takes no value" "-h=1|'-h=1' is no option of $command")
         if [[ $option != - ]]; then
             rows+=("$option $value $option $value|$option is given twice"
                 "$option=$value $option $value|$option is given twice"
@@ -641,7 +671,8 @@ sheet|in.bin art.png|--output|new.png|--from|-
 adjust|in.bin --slot 4|--hue|-30|--chroma|-
 ramp|in.bin --slot 2|--colors|0-15|--output|-
 ROWS
-    # An empty output names no file, never a default name or the current folder.
+    # An empty output names no file, never a default name or the current
+    # folder; nor does an empty FILE, OUTPUT, PALETTE, ART or --base.
     local args
     cd "$work/fixtures" || return
     while IFS='|' read -r args said; do
@@ -655,6 +686,15 @@ recolor in.bin art.png --slot 3 --output|--output names no file: it is empty
 sheet in.bin art.png --output|--output names no file: it is empty
 adjust in.bin --slot 3 --hue 10 --output|--output names no file: it is empty
 ramp in.bin --slot 3 --colors 0-4 --output|--output names no file: it is empty
+pack out.bin in-0.gpl --base|--base names no file: it is empty
+pack out.bin in-0.gpl|'' names no file: it is empty
+pack|'' names no file: it is empty
+show|'' names no file: it is empty
+unpack|'' names no file: it is empty
+recolor in.bin --slot 3|'' names no file: it is empty
+sheet in.bin|'' names no file: it is empty
+adjust --slot 3 --hue 10|'' names no file: it is empty
+ramp --slot 3 --colors 0-4|'' names no file: it is empty
 ROWS
 }
 
@@ -987,7 +1027,7 @@ case_a_forgotten_output_is_refused() {
 }
 
 # A palette file (or a PNG image) is no custom-palette file: every command
-# that reads one as FILE refuses it, and writes nothing.
+# that reads one as FILE (or pack's --base) refuses it, and writes nothing.
 case_a_palette_file_is_no_file() {
     numbered in.bin 1024
     expect 0 unpack in.bin --format png-1
@@ -1005,10 +1045,14 @@ case_a_palette_file_is_no_file() {
             stderr_is "$name: is $what, not a custom-palette file $context"
             [[ ! -s $work/stdout ]] || fail "palslots ${command/FILE/$name} printed $(head -c 200 "$work/stdout")"
             [[ ! -e art-3.png && ! -e art-slots.png ]] || fail "palslots ${command/FILE/$name} wrote its art"
+            [[ ! -e new.bin && -z $(find . -maxdepth 1 -name 'in-0-*') ]] ||
+                fail "palslots ${command/FILE/$name} wrote $(ls)"
         done <<'ROWS'
 show FILE|(show lists the slots of one)
 recolor FILE art.png --slot 3|(recolor's FILE is the custom-palette file, ART.png comes after it): nothing was written
 sheet FILE art.png|(sheet's FILE is the custom-palette file, ART.png comes after it): nothing was written
+unpack FILE|(unpack writes the slots of one): nothing was written
+pack new.bin --base FILE -|(pack's --base is the custom-palette file OUTPUT starts from): nothing was written
 ROWS
     done
     # FILE and ART the wrong way round.
@@ -1034,8 +1078,20 @@ show folder|palslots: folder: cannot be read: |Is a directory
 show missing.bin|palslots: missing.bin: cannot be read: |No such file or directory
 pack out.bin folder|palslots: folder: cannot be read: |Is a directory
 ROWS
-    expect 1 pack '' x.pal
-    reason_is "palslots: : cannot be written: " "No such file or directory"
+    # Standard output on a full disk, for every command that prints.
+    numbered in.bin 1024
+    for args in "show in.bin" "show in.bin --json" "--help" "help pack" "adjust --help" "--version"; do
+        # shellcheck disable=SC2086  # the words of a row
+        "${tool[@]}" $args >/dev/full 2>"$work/stderr.raw"
+        status=$?
+        tr -d '\r' <"$work/stderr.raw" >"$work/stderr"
+        [[ $status = 1 ]] || fail "palslots $args >/dev/full: status $status"
+        reason_is "palslots: standard output: cannot be written: " "No space left on device"
+    done
+    # An empty name is no name for the system to give a reason about.
+    expect 2 pack '' x.pal
+    [[ $(head -1 "$work/stderr") = "palslots: '' names no file: it is empty" ]] ||
+        fail "pack '' x.pal said $(cat "$work/stderr")"
 }
 
 case_messages_give_a_full_disk_as_the_system_says_it() {
@@ -1244,6 +1300,30 @@ ramp in.bin --slot 3 --colors 0-2 --hue 4|palslots: '--hue' is no option of ramp
 ROWS
     cmp -s in.bin kept.bin || fail "a refused adjust or ramp changed the file"
     expect 0 adjust in.bin --slot 0 --hue +12.5e0 --chroma .5 --lightness 1
+    # A slot or a color is digits alone, read alike by every command: 3,
+    # 03, 003 and 0003 are 3.
+    expect 0 unpack in.bin --format png-1
+    local command digits
+    for command in "adjust in.bin --hue 30 --colors 2-9 --slot N" "ramp in.bin --colors 2-9 --slot N" \
+        "adjust in.bin --slot 3 --hue 30 --colors 2-N" "recolor in.bin in-5.png --slot N"; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 0 ${command/N/3} --output three.out
+        for digits in 03 003 0003 00000000000000000000003; do
+            # shellcheck disable=SC2086
+            expect 0 ${command/N/$digits} --output digits.out
+            cmp -s three.out digits.out || fail "palslots $command $digits is not $command 3"
+        done
+    done
+    # A number too small for a double is a number all the same: about 0.
+    local option tiny
+    for option in --hue --chroma --lightness; do
+        expect 0 adjust in.bin --slot 5 "$option" 0 --output zero.out
+        for tiny in 1e-400 -1e-999 "0.$(printf '0%.0s' {1..400})1"; do
+            [[ $option = --hue || $tiny != -* ]] || continue
+            expect 0 adjust in.bin --slot 5 "$option" "$tiny" --output tiny.out
+            cmp -s zero.out tiny.out || fail "adjust $option ${tiny:0:20} is not $option 0"
+        done
+    done
 }
 
 # With --output, FILE is an input: an OUT that is FILE under another
