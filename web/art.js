@@ -431,6 +431,11 @@ export function artColorAt(core, file, event) {
 /** @type {Record<string, [number, number]>} */
 const CURSOR_STEPS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
 
+// The cursor shows only while the art has the focus, and what it said goes with it.
+artCanvas.addEventListener("blur", () => {
+  artPixel.textContent = "";
+});
+
 /**
  * The arrow keys on the art move its cursor a pixel, and say where it is:
  * whether `event` was one of them.

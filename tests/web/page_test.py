@@ -1842,6 +1842,8 @@ class PageTest(unittest.TestCase):
         self.choose_art(self.fixture("other.png", self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "4")))
         self.assertEqual(backdrop.first_selected_option.get_attribute("value"), "dark")
         self.assertEqual(behind(), dark)
+        backdrop.select_by_value("checker")
+        self.assertEqual(behind(), checker)
 
     TILES = """
         // Each tile's label: its text, and whether it lies within the tile; the tiles marked.
