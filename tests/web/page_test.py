@@ -2132,6 +2132,12 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(self.axe_violations(), [])
                     scroll_width, client_width, _ = self.driver.execute_script(self.WIDEST)
                     self.assertLessEqual(scroll_width, client_width)
+                Select(self.driver.find_element(By.ID, "art-backdrop")).select_by_value("dark")
+                self.driver.find_element(By.ID, "art-view").send_keys("++" + Keys.RIGHT)
+                with self.subTest(width=width, scheme=scheme, state="zoomed past the region, the cursor shown"):
+                    self.assertEqual(self.axe_violations(), [])
+                    scroll_width, client_width, _ = self.driver.execute_script(self.WIDEST)
+                    self.assertLessEqual(scroll_width, client_width)
                 self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
                 self.driver.find_element(By.CSS_SELECTOR, "[data-art-find]").click()
                 with self.subTest(width=width, scheme=scheme, state="the sheet, a color found"):
