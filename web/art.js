@@ -403,6 +403,7 @@ function sayCursor(core, file) {
   const pixel = pixelAt(core, file, on.x, on.y);
   const shows = pixel.index >= 0 ? `color ${pixel.index}` : "none of its colors";
   artPixel.textContent = `x ${pixel.x}, y ${pixel.y}: slot ${pixel.slot}, ${shows}`;
+  artPixel.classList.remove("gone");
 }
 
 /**
@@ -431,9 +432,10 @@ export function artColorAt(core, file, event) {
 /** @type {Record<string, [number, number]>} */
 const CURSOR_STEPS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
 
-// The cursor shows only while the art has the focus, and what it said goes with it.
+// The cursor shows only while the art has the focus, and what it said goes with it (its
+// line stays, so that nothing below moves under a pointer on its way to a click).
 artCanvas.addEventListener("blur", () => {
-  artPixel.textContent = "";
+  artPixel.classList.add("gone");
 });
 
 /**

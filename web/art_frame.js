@@ -167,7 +167,8 @@ artCanvas.addEventListener("pointerdown", (event) => {
     pinch = { distance: spread(touches).distance, factor: zoomFactor() };
     return;
   }
-  if (event.button !== 0 || touches.size > 2) return;
+  const larger = artFrame.scrollWidth > artFrame.clientWidth || artFrame.scrollHeight > artFrame.clientHeight;
+  if (event.button !== 0 || touches.size > 2 || !larger) return;
   drag = { x: event.clientX, y: event.clientY, left: artFrame.scrollLeft, top: artFrame.scrollTop, moved: false };
 });
 
