@@ -138,6 +138,7 @@ export async function openArt(core, chosen, ignored = 0) {
   artCanvas.hidden = false;
   cursor.x = 0;
   cursor.y = 0;
+  placeCursor();
   artPixel.textContent = "";
   zoomToFit();
   for (const control of [artFind, artSheet, artDownload]) control.disabled = false;
@@ -198,13 +199,12 @@ function drawnColors(core, file, slot) {
 }
 
 /**
- * The tiles the sheet shows side by side, and the widest and tallest
- * content the cursor moves over: the art, or the sheet's tiles without
- * their gaps.
+ * The width and height the cursor moves over: the art's, or the sheet's
+ * tiles' side by side without their gaps.
  */
 function layout() {
   const columns = sheetShown ? SHEET_COLUMNS : 1;
-  return { columns, width: art.view.width() * columns, height: art.view.height() * columns };
+  return { width: art.view.width() * columns, height: art.view.height() * columns };
 }
 
 /**
@@ -237,6 +237,7 @@ function cursorOnCanvas() {
   };
 }
 
+/** Puts the cursor on its pixel, as fractions of the canvas, so that it follows any zoom. */
 function placeCursor() {
   const { x, y } = cursorOnCanvas();
   artCursor.style.left = `${(x * 100) / artCanvas.width}%`;
