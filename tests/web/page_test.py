@@ -1794,7 +1794,14 @@ class PageTest(unittest.TestCase):
         self.open_page()
         self.choose(self.RAMPS)
         self.choose_art(self.KNIGHT)
-        self.driver.find_element(By.ID, "art-view").send_keys("+" * 12)
+        # While the art fits, a press that wanders a little is still a click on its pixel.
+        canvas = self.driver.find_element(By.ID, "art-view")
+        self.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", canvas)  # offsets from its middle
+        fit = self.art_zoom()
+        ActionChains(self.driver).move_to_element_with_offset(canvas, round((3.3 - 8) * fit), round((7.5 - 8) * fit)) \
+            .click_and_hold().move_by_offset(fit // 2, 0).release().perform()
+        self.assertEqual(self.pressed(), ["0:2"])
+        canvas.send_keys("+" * 12)
         self.assertEqual(self.art_zoom(), 32)
         frame = self.driver.find_element(By.ID, "art-frame")
         self.driver.execute_script("arguments[0].scrollIntoView({block: 'nearest'})", frame)
@@ -1806,7 +1813,7 @@ class PageTest(unittest.TestCase):
         moved = self.art_region()
         self.assertEqual((moved["left"], moved["top"], moved["page"]), (start["left"] + 60, start["top"] + 40,
                                                                          start["page"]))
-        self.assertEqual(self.pressed(), [])  # the drag's end is no click on a pixel
+        self.assertEqual(self.pressed(), ["0:2"])  # the drag's end is no click on a pixel
         # The wheel scrolls the region to its end, and no further: the page stays where it was.
         ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_element(frame), 0, 3000).perform()
         browser.wait_for(lambda: self.art_region()["top"] == start["bottom"], "the region's end")
