@@ -1,11 +1,14 @@
 // The art panel: a PNG shown in a slot's colors, or in all 16 at once (the
 // sheet), drawn anew with every change to the colors; the swatch a pixel
 // uses; the selected color's pixels blinking; and the recolored art as a
-// download. The core (web/art_view.cpp) reads the art and gives every
-// pixel and byte: the page only puts its RGBA pixels on the canvas and
-// scales the canvas by a whole factor.
+// download; the sheet's tiles numbered, the selected slot's marked; and a
+// keyboard cursor over the art's pixels. The core (web/art_view.cpp) reads
+// the art and gives every pixel and byte: the page only puts its RGBA
+// pixels on the canvas, which web/art_frame.js scales by a whole factor.
+import { keepInView, layOutArt, zoomToFit } from "./art_frame.js";
 import {
-  artCanvas, artDownload, artFind, artFrom, artFromLabel, artPanel, artSheet, artSlot, artStatus,
+  artCanvas, artCursor, artDownload, artFind, artFrame, artFrom, artFromLabel, artPanel, artPixel, artSheet,
+  artSlot, artStatus, artTiles,
 } from "./elements.js";
 import {
   byteCount, ignoredNote, named, nodes, plural, readFailure, textOf,
@@ -44,6 +47,8 @@ let outsideDrawn = 0;
 let described = "";
 /** said after the art's description until it changes: the files dropped with the art and ignored */
 let openNote = "";
+/** the keyboard cursor: a pixel of the art, or of the sheet's tiles taken side by side without their gaps */
+const cursor = { x: 0, y: 0 };
 
 /**
  * @param {Part[]} parts
@@ -60,6 +65,12 @@ export function setUpArt(core) {
   artSlot.replaceChildren(...slots.map((slot) => new Option(String(slot), String(slot), slot === 0, slot === 0)));
   sheetSide = core.ART_SHEET_LARGEST_SIDE;
   artFrom.replaceChildren(...slots.map((slot) => new Option(String(slot), String(slot), slot === 0, slot === 0)));
+  artTiles.replaceChildren(...slots.map((slot) => {
+    const tile = document.createElement("div");
+    tile.dataset.slot = String(slot);
+    tile.append(Object.assign(document.createElement("span"), { textContent: String(slot) }));
+    return tile;
+  }));
 }
 
 /** The slot the art is shown in. */
@@ -123,7 +134,13 @@ export async function openArt(core, chosen, ignored = 0) {
   openNote = note;
   if (sheetShown && !sheetFits()) showSheet(false);
   artFromLabel.hidden = view.indexed();
+  artFrame.hidden = false;
   artCanvas.hidden = false;
+  cursor.x = 0;
+  cursor.y = 0;
+  placeCursor();
+  artPixel.textContent = "";
+  zoomToFit();
   for (const control of [artFind, artSheet, artDownload]) control.disabled = false;
   return art;
 }
@@ -182,20 +199,51 @@ function drawnColors(core, file, slot) {
 }
 
 /**
- * The whole factor the canvas is scaled by: the largest that fits the
- * panel's width, at least 1.
+ * The width and height the cursor moves over: the art's, or the sheet's
+ * tiles' side by side without their gaps.
  */
-function scaleOf() {
-  const room = artCanvas.parentElement.clientWidth;
-  return Math.max(1, Math.floor(room / artCanvas.width));
+function layout() {
+  const columns = sheetShown ? SHEET_COLUMNS : 1;
+  return { width: art.view.width() * columns, height: art.view.height() * columns };
 }
 
-/** Scales the canvas by a whole factor that fits the panel. */
-export function fitArt() {
-  if (!art) return;
-  const scale = scaleOf();
-  artCanvas.style.width = `${artCanvas.width * scale}px`;
-  artCanvas.style.height = `${artCanvas.height * scale}px`;
+/**
+ * Places the sheet's numbered tiles over it (as fractions of the canvas,
+ * so that they follow any zoom), and the cursor, kept within the art.
+ */
+function placeTiles() {
+  artTiles.hidden = !sheetShown;
+  const width = art.view.width();
+  const height = art.view.height();
+  for (const tile of /** @type {HTMLElement[]} */ ([...artTiles.children])) {
+    const slot = Number(tile.dataset.slot);
+    tile.style.left = `${((slot % SHEET_COLUMNS) * (width + 1) * 100) / artCanvas.width}%`;
+    tile.style.top = `${(Math.floor(slot / SHEET_COLUMNS) * (height + 1) * 100) / artCanvas.height}%`;
+    tile.style.width = `${(width * 100) / artCanvas.width}%`;
+    tile.style.height = `${(height * 100) / artCanvas.height}%`;
+  }
+  const { width: across, height: down } = layout();
+  cursor.x = Math.min(cursor.x, across - 1);
+  cursor.y = Math.min(cursor.y, down - 1);
+  placeCursor();
+}
+
+/** The canvas's pixel under the cursor. */
+function cursorOnCanvas() {
+  if (!sheetShown) return { x: cursor.x, y: cursor.y };
+  return {
+    x: cursor.x + Math.floor(cursor.x / art.view.width()),
+    y: cursor.y + Math.floor(cursor.y / art.view.height()),
+  };
+}
+
+/** Puts the cursor on its pixel, as fractions of the canvas, so that it follows any zoom. */
+function placeCursor() {
+  const { x, y } = cursorOnCanvas();
+  artCursor.style.left = `${(x * 100) / artCanvas.width}%`;
+  artCursor.style.top = `${(y * 100) / artCanvas.height}%`;
+  artCursor.style.width = `${100 / artCanvas.width}%`;
+  artCursor.style.height = `${100 / artCanvas.height}%`;
 }
 
 /**
@@ -220,6 +268,7 @@ export function drawArt(core, file, slots = null) {
     }
   }
   const shown = artSlotShown();
+  [...artTiles.children].forEach((tile, slot) => tile.toggleAttribute("data-selected", slot === shown));
   const from = art.view.indexed() ? null : Number(artFrom.value);
   if (!movedTo && slots !== null && !sheetShown && !slots.includes(shown) && !(from !== null && slots.includes(from))
     && blinking === null) {
@@ -234,7 +283,8 @@ export function drawArt(core, file, slots = null) {
   if (artCanvas.width !== canvasWidth || artCanvas.height !== canvasHeight) {
     artCanvas.width = canvasWidth;
     artCanvas.height = canvasHeight;
-    fitArt();
+    placeTiles();
+    layOutArt();
   }
   const context = artCanvas.getContext("2d");
   const tiles = sheetShown ? Array.from({ length: core.SLOT_COUNT }, (_, slot) => slot) : [shown];
@@ -313,34 +363,111 @@ export function toggleSheet() {
 }
 
 /**
+ * The art's pixel at x, y of the canvas: its slot (the tile's, in the
+ * sheet), its place in the art, and the color index it shows there (-1
+ * for none: a transparent pixel or a color in no slot); null in a gap
+ * between tiles or past the canvas.
+ * @param {PalconvCore} core
+ * @param {OpenFile | null} file
+ * @param {number} x
+ * @param {number} y
+ */
+function pixelAt(core, file, x, y) {
+  const width = art.view.width();
+  const height = art.view.height();
+  const column = sheetShown ? Math.floor(x / (width + 1)) : 0;
+  const row = sheetShown ? Math.floor(y / (height + 1)) : 0;
+  const tileX = x - column * (width + 1);
+  const tileY = y - row * (height + 1);
+  if (column >= SHEET_COLUMNS || row >= SHEET_COLUMNS || tileX < 0 || tileX >= width || tileY < 0 || tileY >= height) {
+    return null;
+  }
+  const slot = sheetShown ? row * SHEET_COLUMNS + column : artSlotShown();
+  return { slot, x: tileX, y: tileY, column, row, index: art.view.index_at(tileX, tileY, fromColors(core, file)) };
+}
+
+/**
+ * @param {{slot: number, index: number} | null} pixel
+ * @returns {import("./open_file.js").ColorAt | null}
+ */
+function colorOf(pixel) {
+  return pixel && pixel.index >= 0 ? { slot: pixel.slot, index: pixel.index } : null;
+}
+
+/**
+ * Says which pixel the cursor is on, and what it shows.
+ * @param {PalconvCore} core
+ * @param {OpenFile | null} file
+ */
+function sayCursor(core, file) {
+  const on = cursorOnCanvas();
+  const pixel = pixelAt(core, file, on.x, on.y);
+  const shows = pixel.index >= 0 ? `color ${pixel.index}` : "none of its colors";
+  artPixel.textContent = `x ${pixel.x}, y ${pixel.y}: slot ${pixel.slot}, ${shows}`;
+  artPixel.classList.remove("gone");
+}
+
+/**
  * The slot and color index of the art's pixel under a click at `event`,
  * or null for none (a gap between tiles, a transparent pixel, a color in
- * no slot).
+ * no slot). The cursor moves to the pixel.
  * @param {PalconvCore} core
  * @param {OpenFile | null} file
  * @param {MouseEvent} event
- * @returns {import("./open_file.js").ColorAt | null}
  */
 export function artColorAt(core, file, event) {
   if (!art) return null;
   const box = artCanvas.getBoundingClientRect();
   const x = Math.floor(((event.clientX - box.left) / box.width) * artCanvas.width);
   const y = Math.floor(((event.clientY - box.top) / box.height) * artCanvas.height);
-  const width = art.view.width();
-  const height = art.view.height();
-  let slot = artSlotShown();
-  let tileX = x;
-  let tileY = y;
-  if (sheetShown) {
-    const column = Math.floor(x / (width + 1));
-    const row = Math.floor(y / (height + 1));
-    if (column >= SHEET_COLUMNS || row >= SHEET_COLUMNS) return null;
-    slot = row * SHEET_COLUMNS + column;
-    tileX = x - column * (width + 1);
-    tileY = y - row * (height + 1);
+  const pixel = pixelAt(core, file, x, y);
+  if (pixel) {
+    cursor.x = pixel.column * art.view.width() + pixel.x;
+    cursor.y = pixel.row * art.view.height() + pixel.y;
+    placeCursor();
+    sayCursor(core, file);
   }
-  const index = art.view.index_at(tileX, tileY, fromColors(core, file));
-  return index < 0 ? null : { slot, index };
+  return colorOf(pixel);
+}
+
+/** @type {Record<string, [number, number]>} */
+const CURSOR_STEPS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+
+// The cursor shows only while the art has the focus, and what it said goes with it (its
+// line stays, so that nothing below moves under a pointer on its way to a click).
+artCanvas.addEventListener("blur", () => {
+  artPixel.classList.add("gone");
+});
+
+/**
+ * The arrow keys on the art move its cursor a pixel, and say where it is:
+ * whether `event` was one of them.
+ * @param {PalconvCore} core
+ * @param {OpenFile | null} file
+ * @param {KeyboardEvent} event
+ */
+export function moveArtCursor(core, file, event) {
+  const step = CURSOR_STEPS[event.key];
+  if (!art || !step || event.ctrlKey || event.metaKey || event.altKey) return false;
+  event.preventDefault();
+  const { width, height } = layout();
+  cursor.x = Math.max(0, Math.min(width - 1, cursor.x + step[0]));
+  cursor.y = Math.max(0, Math.min(height - 1, cursor.y + step[1]));
+  placeCursor();
+  keepInView(artCursor.getBoundingClientRect());
+  sayCursor(core, file);
+  return true;
+}
+
+/**
+ * The slot and color index of the pixel under the cursor, or null for none.
+ * @param {PalconvCore} core
+ * @param {OpenFile | null} file
+ */
+export function artColorAtCursor(core, file) {
+  if (!art) return null;
+  const on = cursorOnCanvas();
+  return colorOf(pixelAt(core, file, on.x, on.y));
 }
 
 /**

@@ -7,8 +7,10 @@
 // changes, and the page's one listener of each kind of event, which hands
 // each event to the module that does its work.
 import {
-  artColorAt, artDownloadFile, describeArt, drawArt, fitArt, inArtPanel, openArt, setUpArt, toggleFind, toggleSheet,
+  artColorAt, artColorAtCursor, artDownloadFile, describeArt, drawArt, inArtPanel, moveArtCursor, openArt, setUpArt,
+  toggleFind, toggleSheet,
 } from "./art.js";
+import { showBackdrop, zoomClick, zoomKey } from "./art_frame.js";
 import { startCore } from "./core.js";
 import {
   applyHex, copySelected, dragSwatch, dropSwatch, extendSelection, pasteFromClipboard, pasteInto, pickerLetGo,
@@ -16,7 +18,7 @@ import {
   undo,
 } from "./editor.js";
 import {
-  adjustPanel, artCanvas, artChooser, artFrom, artSlot, chooser, formatChoice, hexField, keptList, picker, slotList,
+  adjustPanel, artBackdrop, artCanvas, artChooser, artFrom, artSlot, chooser, formatChoice, hexField, keptList, picker, slotList,
 } from "./elements.js";
 import { OpenFile } from "./open_file.js";
 import { copySlot, forget, holdsColors, pasteCopied, readLink, shareSlot } from "./sharing.js";
@@ -335,6 +337,29 @@ async function receiveArt(chosen, ignored = 0) {
 }
 
 /**
+ * Selects the swatch of a color the art shows, `at` (null for a pixel of
+ * none), once a file is open.
+ * @param {import("./open_file.js").ColorAt | null} at
+ */
+function selectFromArt(at) {
+  if (at && current) select(current, at.slot, at.index);
+  else if (!current) say("Choose a palette file to select the colors the art shows.");
+}
+
+/**
+ * A key on the art: the arrows move its cursor, Enter and Space select the
+ * swatch of the pixel under it, and +, - and 0 zoom.
+ * @param {KeyboardEvent} event
+ */
+function artKey(event) {
+  if (zoomKey(event) || moveArtCursor(core, current, event)) return;
+  if ((event.key === "Enter" || event.key === " ") && !(event.ctrlKey || event.metaKey || event.altKey)) {
+    event.preventDefault();
+    selectFromArt(artColorAtCursor(core, current));
+  }
+}
+
+/**
  * A control of the art panel, or a pixel of the art: a pixel selects the
  * swatch of the color it shows.
  * @param {Element} target
@@ -342,11 +367,10 @@ async function receiveArt(chosen, ignored = 0) {
  */
 function artClick(target, event) {
   if (target === artCanvas) {
-    const at = artColorAt(core, current, event);
-    if (at && current) select(current, at.slot, at.index);
-    else if (!current) say("Choose a palette file to select the colors the art shows.");
+    selectFromArt(artColorAt(core, current, event));
     return;
   }
+  if (zoomClick(target)) return;
   if (target.closest("[data-art-sheet]")) {
     if (toggleSheet()) redrawArt();
   } else if (target.closest("[data-art-find]")) {
@@ -450,6 +474,10 @@ document.addEventListener("change", guarded((event) => {
     artChooser.value = "";
     return chosen ? receiveArt(chosen) : undefined;
   }
+  if (target === artBackdrop) {
+    showBackdrop();
+    return undefined;
+  }
   if ((target === artSlot || target === artFrom) && core !== null) {
     if (target === artSlot && current && current.selected && current.selected.slot !== Number(artSlot.value)) {
       // The art leaves the selected swatch's slot: the selection goes.
@@ -516,8 +544,9 @@ function adjustKey(event) {
 }
 
 document.addEventListener("keydown", guarded((event) => {
+  if (current !== null) adjustKey(event);
+  if (event.target === artCanvas && core !== null) artKey(event);
   if (current === null) return;
-  adjustKey(event);
   const swatch = swatchOf(event.target);
   if (swatch) swatchKey(current, swatch, event);
   if (!(event.ctrlKey || event.metaKey) || inTextField(event.target)) return;
@@ -570,9 +599,6 @@ document.addEventListener("pointerdown", guarded((event) => {
 document.addEventListener("pointermove", touchMove);
 document.addEventListener("pointerup", guarded((event) => touchEnd(current, event)));
 document.addEventListener("pointercancel", touchCancel);
-
-// The art keeps a whole scale that fits its panel.
-window.addEventListener("resize", fitArt);
 
 // While any file holds changes not downloaded, closing or reloading the
 // page asks first.

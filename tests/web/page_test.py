@@ -1684,6 +1684,249 @@ class PageTest(unittest.TestCase):
                 self.click_art_pixel((slot % 4) * 17 + x, (slot // 4) * 17 + y)
                 self.assertEqual(self.pressed(), [f"{slot}:7"])
 
+    # The art's zoom, backdrop, sheet labels and keyboard cursor.
+
+    ZOOM = """
+        // The canvas's CSS size over its size in pixels, across and down; its rendering; the zoom it says.
+        const canvas = document.getElementById("art-view");
+        const box = canvas.getBoundingClientRect();
+        return [box.width / canvas.width, box.height / canvas.height, getComputedStyle(canvas).imageRendering,
+                document.getElementById("art-zoom").value];
+    """
+
+    def art_zoom(self):
+        """The whole factor the art shows at, once it is checked to be whole, the same both ways, and sharp."""
+        across, down, rendering, said = self.driver.execute_script(self.ZOOM)
+        self.assertEqual((across, rendering, said), (down, "pixelated", f"{int(across)}×"))
+        self.assertEqual(across, int(across))
+        return int(across)
+
+    def art_region(self):
+        return self.driver.execute_script("""
+            const f = document.getElementById("art-frame");
+            return {width: f.clientWidth, height: f.clientHeight, left: f.scrollLeft, top: f.scrollTop,
+                    right: f.scrollWidth - f.clientWidth, bottom: f.scrollHeight - f.clientHeight, page: scrollY};
+        """)
+
+    def wheel_on_art(self, delta_y, ctrl):
+        """A turn of the wheel on the art: whether the page took it (and the browser did nothing)."""
+        return self.driver.execute_script("""
+            const [deltaY, ctrlKey] = arguments;
+            const canvas = document.getElementById("art-view");
+            const box = canvas.getBoundingClientRect();
+            return !canvas.dispatchEvent(new WheelEvent("wheel", {deltaY, ctrlKey, bubbles: true, cancelable: true,
+                clientX: box.left + 2, clientY: box.top + 2}));
+        """, delta_y, ctrl)
+
+    def pinch_art(self, start, end):
+        """Two fingers put on the art `start` CSS pixels apart, spread to `end` apart, and lifted."""
+        self.driver.execute_script("""
+            const [start, end] = arguments;
+            const canvas = document.getElementById("art-view");
+            const box = canvas.getBoundingClientRect();
+            const fire = (type, pointerId, apart) => canvas.dispatchEvent(new PointerEvent(type, {bubbles: true,
+                pointerId, pointerType: "touch", isPrimary: pointerId === 11, clientY: box.top + 5,
+                clientX: box.left + 5 + (pointerId === 11 ? 0 : apart)}));
+            fire("pointerdown", 11, 0);
+            fire("pointerdown", 12, start);
+            fire("pointermove", 12, (start + end) / 2);
+            fire("pointermove", 12, end);
+            fire("pointerup", 12, end);
+            fire("pointerup", 11, 0);
+        """, start, end)
+
+    def test_the_art_zooms_by_whole_factors_from_1_to_32_by_buttons_keys_wheel_and_pinch(self):
+        from PIL import Image
+        path = os.path.join(self.files, "wide.png")
+        art = Image.new("P", (40, 30), 3)
+        art.putpalette(list(range(48)))
+        art.save(path)
+        self.open_page()
+        self.choose_art(path)
+        self.assertIn("wide.png: 40 × 30 pixels", self.art_status())
+        # At first: the largest whole factor that fits the region.
+        fit = self.art_zoom()
+        region = self.art_region()
+        self.assertLessEqual((fit * 40, fit * 30), (region["width"], region["height"]))
+        self.assertTrue((fit + 1) * 40 > region["width"] or (fit + 1) * 30 > region["height"])
+        zoom_in = self.driver.find_element(By.CSS_SELECTOR, "[data-zoom-in]")
+        zoom_out = self.driver.find_element(By.CSS_SELECTOR, "[data-zoom-out]")
+        fit_button = self.driver.find_element(By.CSS_SELECTOR, "[data-zoom-fit]")
+        self.assertEqual(fit_button.get_attribute("aria-pressed"), "true")
+        factors = [fit]
+        while zoom_in.is_enabled() and len(factors) < 40:
+            zoom_in.click()
+            factors.append(self.art_zoom())
+        self.assertEqual(factors[-1], 32)
+        self.assertEqual(factors, sorted(set(factors)))
+        self.assertEqual(fit_button.get_attribute("aria-pressed"), "false")
+        zoom_out.click()
+        self.assertLess(self.art_zoom(), 32)
+        fit_button.click()
+        self.assertEqual(self.art_zoom(), fit)
+        # +, - and 0 on the art.
+        canvas = self.driver.find_element(By.ID, "art-view")
+        canvas.send_keys("+")
+        self.assertGreater(self.art_zoom(), fit)
+        canvas.send_keys("--")
+        self.assertLess(self.art_zoom(), fit)
+        canvas.send_keys("-" * 12)
+        self.assertEqual(self.art_zoom(), 1)
+        self.assertFalse(zoom_out.is_enabled())
+        canvas.send_keys("0")
+        self.assertEqual(self.art_zoom(), fit)
+        # Ctrl with the wheel zooms about the pointer, in place of the browser's zoom; the wheel alone does not.
+        self.assertTrue(self.wheel_on_art(-100, True))
+        zoomed = self.art_zoom()
+        self.assertGreater(zoomed, fit)
+        self.assertTrue(self.wheel_on_art(100, True))
+        self.assertLess(self.art_zoom(), zoomed)
+        self.assertFalse(self.wheel_on_art(-100, False))
+        canvas.send_keys("0")
+        # Two fingers spread twice as far apart: twice the factor.
+        self.pinch_art(60, 120)
+        self.assertEqual(self.art_zoom(), min(32, 2 * fit))
+        self.pinch_art(200, 10)
+        self.assertEqual(self.art_zoom(), 1)
+
+    def test_zoomed_art_scrolls_inside_its_region_by_drag_or_wheel_and_the_page_does_not(self):
+        from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
+        self.open_page()
+        self.choose(self.RAMPS)
+        self.choose_art(self.KNIGHT)
+        # While the art fits, a press that wanders a little is still a click on its pixel.
+        canvas = self.driver.find_element(By.ID, "art-view")
+        self.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", canvas)  # offsets from its middle
+        fit = self.art_zoom()
+        ActionChains(self.driver).move_to_element_with_offset(canvas, round((3.3 - 8) * fit), round((7.5 - 8) * fit)) \
+            .click_and_hold().move_by_offset(fit // 2, 0).release().perform()
+        self.assertEqual(self.pressed(), ["0:2"])
+        canvas.send_keys("+" * 12)
+        self.assertEqual(self.art_zoom(), 32)
+        frame = self.driver.find_element(By.ID, "art-frame")
+        self.driver.execute_script("arguments[0].scrollIntoView({block: 'nearest'})", frame)
+        start = self.art_region()
+        self.assertGreater(start["right"], 60)
+        self.assertGreater(start["bottom"], 40)
+        ActionChains(self.driver).move_to_element(frame).click_and_hold().move_by_offset(-30, -20) \
+            .move_by_offset(-30, -20).release().perform()
+        moved = self.art_region()
+        self.assertEqual((moved["left"], moved["top"], moved["page"]), (start["left"] + 60, start["top"] + 40,
+                                                                         start["page"]))
+        self.assertEqual(self.pressed(), ["0:2"])  # the drag's end is no click on a pixel
+        # The wheel scrolls the region to its end, and no further: the page stays where it was.
+        ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_element(frame), 0, 3000).perform()
+        browser.wait_for(lambda: self.art_region()["top"] == start["bottom"], "the region's end")
+        self.assertEqual(self.art_region()["page"], start["page"])
+        scroll_width, client_width, _ = self.driver.execute_script(self.WIDEST)
+        self.assertLessEqual(scroll_width, client_width)
+
+    def test_the_backdrop_behind_transparent_pixels_is_chosen_and_kept_from_file_to_file(self):
+        import io
+        from PIL import Image
+        self.open_page()
+        self.choose_art(self.KNIGHT)
+        backdrop = Select(self.driver.find_element(By.ID, "art-backdrop"))
+
+        def behind():
+            """The colors on screen within the knight's transparent pixel 0, 0."""
+            canvas = self.driver.find_element(By.ID, "art-view")
+            self.driver.execute_script("arguments[0].scrollIntoView({block: 'nearest'})", canvas)
+            shot = Image.open(io.BytesIO(canvas.screenshot_as_png)).convert("RGB")
+            side = self.art_zoom()
+            return {shot.getpixel((x, y)) for x in range(1, side - 1) for y in range(1, side - 1)}
+
+        self.assertEqual(backdrop.first_selected_option.get_attribute("value"), "checker")
+        checker = behind()
+        self.assertEqual(len(checker), 2, checker)  # two grays, in squares
+        backdrop.select_by_value("light")
+        self.assertTrue(all(min(color) > 220 for color in behind()))
+        backdrop.select_by_value("dark")
+        dark = behind()
+        self.assertTrue(all(max(color) < 40 for color in dark), dark)
+        # Another palette file, and other art: the dark backdrop stays.
+        self.choose(self.RAMPS)
+        self.choose_art(self.fixture("other.png", self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "4")))
+        self.assertEqual(backdrop.first_selected_option.get_attribute("value"), "dark")
+        self.assertEqual(behind(), dark)
+        backdrop.select_by_value("checker")
+        self.assertEqual(behind(), checker)
+
+    TILES = """
+        // Each tile's label: its text, and whether it lies within the tile; the tiles marked.
+        const canvas = document.getElementById("art-view");
+        const box = canvas.getBoundingClientRect();
+        const scale = box.width / canvas.width;
+        const labels = [...document.querySelectorAll("#art-tiles [data-slot] span")].map((label) => {
+            const slot = Number(label.parentElement.dataset.slot);
+            const left = box.left + (slot % 4) * 17 * scale;
+            const top = box.top + Math.floor(slot / 4) * 17 * scale;
+            const r = label.getBoundingClientRect();
+            return [label.textContent, r.width > 0 && r.left >= left - 0.5 && r.top >= top - 0.5
+                && r.right <= left + 16 * scale + 0.5 && r.bottom <= top + 16 * scale + 0.5];
+        });
+        const marked = [...document.querySelectorAll("#art-tiles [data-selected]")]
+            .filter((tile) => getComputedStyle(tile).outlineStyle !== "none").map((tile) => tile.dataset.slot);
+        return [labels, marked];
+    """
+
+    def test_the_sheets_tiles_carry_their_slots_numbers_zoom_and_mark_the_selected_slot(self):
+        self.open_page()
+        self.choose(self.RAMPS)
+        self.choose_art(self.KNIGHT)
+        self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+        fit = self.art_zoom()
+        numbered_tiles = [[str(slot), True] for slot in range(16)]
+        self.assertEqual(self.driver.execute_script(self.TILES), [numbered_tiles, ["0"]])
+        self.driver.find_element(By.CSS_SELECTOR, "[data-zoom-in]").click()
+        self.assertGreater(self.art_zoom(), fit)
+        self.assertEqual(self.driver.execute_script(self.TILES)[0], numbered_tiles)
+        # A click on tile 9's pixel selects its color in slot 9, and marks tile 9; so does a swatch of slot 5.
+        self.click_art_pixel(1 * 17 + 7, 2 * 17 + 7)
+        self.assertEqual(self.pressed(), ["9:12"])
+        self.assertEqual(self.driver.execute_script(self.TILES)[1], ["9"])
+        self.swatch(5, 2).click()
+        self.assertEqual(self.driver.execute_script(self.TILES)[1], ["5"])
+
+    CURSOR = """
+        // The cursor's place in the canvas's pixels, when it shows; what it says.
+        const canvas = document.getElementById("art-view");
+        const box = canvas.getBoundingClientRect();
+        const scale = box.width / canvas.width;
+        const cursor = document.getElementById("art-cursor").getBoundingClientRect();
+        const place = cursor.width > 0 && cursor.width === scale && cursor.height === scale
+            ? [(cursor.left - box.left) / scale, (cursor.top - box.top) / scale] : null;
+        return [place, document.getElementById("art-pixel").textContent, scrollY];
+    """
+
+    def test_the_keyboard_moves_a_cursor_over_the_art_that_says_its_pixel_and_selects_its_swatch(self):
+        from PIL import Image
+        knight = Image.open(self.KNIGHT)
+        self.open_page()
+        self.choose(self.RAMPS)
+        self.choose_art(self.KNIGHT)
+        Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("6")
+        canvas = self.driver.find_element(By.ID, "art-view")
+        self.assertEqual(canvas.get_attribute("tabindex"), "0")
+        canvas.send_keys(Keys.RIGHT)  # the driver scrolls the art into view first
+        page = self.driver.execute_script("return scrollY")
+        canvas.send_keys(Keys.RIGHT * 2 + Keys.DOWN * 7)
+        index = knight.getpixel((3, 7))
+        self.assertEqual(self.driver.execute_script(self.CURSOR), [[3, 7], f"x 3, y 7: slot 6, color {index}", page])
+        self.assertEqual(self.driver.find_element(By.ID, "art-pixel").get_attribute("role"), "status")
+        canvas.send_keys(Keys.ENTER)
+        self.assertEqual(self.pressed(), [f"6:{index}"])
+        # The cursor stops at the art's edge; Space selects too.
+        canvas.send_keys(Keys.LEFT * 5 + Keys.SPACE)
+        self.assertEqual(self.driver.execute_script(self.CURSOR)[:2], [[0, 7], "x 0, y 7: slot 6, color 0"])
+        self.assertEqual(self.pressed(), ["6:0"])
+        # In the sheet, the cursor goes from tile to tile over the gaps between them.
+        self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+        canvas.send_keys(Keys.RIGHT * 23 + Keys.ENTER)
+        self.assertEqual(self.driver.execute_script(self.CURSOR)[:2],
+                         [[24, 7], f"x 7, y 7: slot 1, color {knight.getpixel((7, 7))}"])
+        self.assertEqual(self.pressed(), [f"1:{knight.getpixel((7, 7))}"])
+
     def test_an_edit_redraws_the_arts_pixels_of_that_index_in_the_same_frame(self):
         from PIL import Image
         knight = list(Image.open(self.KNIGHT).getdata())
@@ -1893,6 +2136,12 @@ class PageTest(unittest.TestCase):
                 self.choose_art(self.KNIGHT)
                 self.swatch(3, 5).click()
                 with self.subTest(width=width, scheme=scheme, state="art in a slot"):
+                    self.assertEqual(self.axe_violations(), [])
+                    scroll_width, client_width, _ = self.driver.execute_script(self.WIDEST)
+                    self.assertLessEqual(scroll_width, client_width)
+                Select(self.driver.find_element(By.ID, "art-backdrop")).select_by_value("dark")
+                self.driver.find_element(By.ID, "art-view").send_keys("++" + Keys.RIGHT)
+                with self.subTest(width=width, scheme=scheme, state="zoomed past the region, the cursor shown"):
                     self.assertEqual(self.axe_violations(), [])
                     scroll_width, client_width, _ = self.driver.execute_script(self.WIDEST)
                     self.assertLessEqual(scroll_width, client_width)
