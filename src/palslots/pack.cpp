@@ -42,10 +42,16 @@ bool ends_with_any_case(std::string_view name, std::string_view suffix)
 // whose file systems ignore case); none for any other name.
 std::optional<int> slot_in_name(std::string_view file_name)
 {
-    for (int slot = 0; slot <= MAX_OFFSET; ++slot) {
-        for (const palette_format format : PALETTE_FORMATS) {
-            const std::string suffix = download_suffix(format, slot);
-            if (file_name.size() > suffix.size() && ends_with_any_case(file_name, suffix)) {
+    for (const palette_format format : PALETTE_FORMATS) {
+        // The format's suffix is what follows "-0" in slot 0's.
+        const std::string suffix = download_suffix(format, 0).substr(2);
+        if (!ends_with_any_case(file_name, suffix)) {
+            continue;
+        }
+        const std::string_view stem = file_name.substr(0, file_name.size() - suffix.size());
+        for (int slot = 0; slot <= MAX_OFFSET; ++slot) {
+            const std::string number = '-' + std::to_string(slot);
+            if (stem.size() > number.size() && stem.ends_with(number)) {
                 return slot;
             }
         }
