@@ -113,14 +113,13 @@ def blocks_art(path, side, colors=None):
     indexed, or RGB in `colors` (16 RGB triples)."""
     rows = [bytes((x // 8 + band) % 16 for x in range(side)) for band in range(16)]
     image = Image.frombytes("P", (side, side), b"".join(rows[(y // 8) % 16] for y in range(side)))
-    if colors is None:
-        image.save(path)
-        return
-    image.putpalette([channel for color in colors for channel in color])
-    image.convert("RGB").save(path)
+    # A palette of all 16 entries (a gray each when indexed): Pillow writes
+    # only those it is given.
+    image.putpalette([channel for color in colors or [(i * 17,) * 3 for i in range(16)] for channel in color])
+    (image if colors is None else image.convert("RGB")).save(path)
 
 
-def art_edits(driver, page, palette_file, art, indexed, sheet):
+def edits_with_art(driver, page, palette_file, art, indexed, sheet):
     """The picker's edits of slot 3 with `art` open, in slot 3 or the sheet."""
     browser.open_page(driver, page)
     driver.find_element(By.ID, "palette-file").send_keys(palette_file)
@@ -160,8 +159,7 @@ def main(page="build/web/palconv.html", runs=5):
             colorful_bytes = bytes((i * 7 + 1) % 256 for i in range(1024))
             handle.write(colorful_bytes)
         art = os.path.join(work, "art.png")
-        Image.frombytes("P", (512, 512), bytes((x // 8 + y // 8) % 16 for y in range(512) for x in range(512))) \
-            .save(art)
+        blocks_art(art, 512)
         slot0 = [(colorful_bytes[i * 4 + 2], colorful_bytes[i * 4 + 1], colorful_bytes[i * 4]) for i in range(16)]
         sized = {}
         for label, side, indexed in ART_SIZES:
@@ -212,7 +210,7 @@ def main(page="build/web/palconv.html", runs=5):
                 for label, side, indexed in ART_SIZES:
                     for sheet in (False, True) if side <= SHEET_LARGEST_SIDE else (False,):
                         to_frame.setdefault((label, sheet), []).extend(
-                            art_edits(driver, page, colorful, sized[label], indexed, sheet))
+                            edits_with_art(driver, page, colorful, sized[label], indexed, sheet))
         finally:
             driver.quit()
     medians = {label: statistics.median(values) for label, values in times.items()}
