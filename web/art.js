@@ -2,11 +2,12 @@
 // sheet), drawn anew with every change to the colors; the swatch a pixel
 // uses; the selected color's pixels blinking; and the recolored art as a
 // download. The core (web/art_view.cpp) reads the art and gives every
-// pixel and byte: the page only puts its RGBA pixels on the canvas and
-// scales the canvas by a whole factor.
+// pixel and byte: the page only puts its RGBA pixels on the canvas, where
+// they changed (web/art_tiles.js), and scales the canvas by a whole factor.
 import {
   artCanvas, artDownload, artFind, artFrom, artFromLabel, artPanel, artSheet, artSlot, artStatus,
 } from "./elements.js";
+import { paintTile } from "./art_tiles.js";
 import {
   byteCount, ignoredNote, named, nodes, plural, readFailure, textOf,
 } from "./status.js";
@@ -236,14 +237,12 @@ export function drawArt(core, file, slots = null) {
     artCanvas.height = canvasHeight;
     fitArt();
   }
-  const context = artCanvas.getContext("2d");
   const tiles = sheetShown ? Array.from({ length: core.SLOT_COUNT }, (_, slot) => slot) : [shown];
   for (const slot of tiles) {
-    const drawn = view.draw(drawnColors(core, file, slot), fromRgb);
-    outsideDrawn = drawn.outside;
     const left = sheetShown ? (slot % SHEET_COLUMNS) * (width + 1) : 0;
     const top = sheetShown ? Math.floor(slot / SHEET_COLUMNS) * (height + 1) : 0;
-    context.putImageData(new ImageData(new Uint8ClampedArray(drawn.pixels.buffer), width, height), left, top);
+    const outside = paintTile(artCanvas, view, sheetShown ? slot : 0, left, top, drawnColors(core, file, slot), fromRgb);
+    if (outside !== null) outsideDrawn = outside;
   }
   const where = sheetShown ? "all 16 slots" : `slot ${shown}`;
   artCanvas.setAttribute("aria-label", `${art.name} in ${where}`);
