@@ -131,9 +131,10 @@ def edits_with_art(driver, page, palette_file, art, indexed, sheet):
         "return document.getElementById('art-view').width === arguments[0]", side), "the art")
     if not indexed:
         Select(driver.find_element(By.ID, "art-from")).select_by_value("0")
-    driver.find_element(By.CSS_SELECTOR, '[data-slot="3"] [data-index="5"]').click()
+    # Clicked from the page's script: large art may lie over the controls.
+    driver.execute_script('document.querySelector(\'[data-slot="3"] [data-index="5"]\').click()')
     if sheet:
-        driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+        driver.execute_script('document.querySelector("[data-art-sheet]").click()')
         browser.wait_for(lambda: driver.execute_script(
             "return document.getElementById('art-view').width === arguments[0]", side * 4 + 3), "the sheet")
     measured = driver.execute_async_script(EDITS, "picker")
@@ -166,6 +167,7 @@ def main(page="build/web/palconv.html", runs=5):
             sized[label] = os.path.join(work, f"art {label}.png")
             blocks_art(sized[label], side, None if indexed else slot0)
         driver = browser.start(work, os.path.join(work, "profile"))
+        driver.set_script_timeout(600)  # 60 edits of the sheet may take half a minute before any is fast
         times = {label: [] for label, _ in files}
         trips = {label: [] for label, _ in files}
         edits = []

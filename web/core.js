@@ -87,7 +87,7 @@
  * @property {function(): void} delete  frees it
  *
  * @typedef {Object} ArtPaint
- * @property {Uint8Array} pixels  the art's RGBA pixels: a view of the core's memory, good until its next call
+ * @property {Bytes} pixels  the art's RGBA pixels: a view of the core's memory, good until its next call
  * @property {number} x  the rectangle of the pixels whose color differs from theirs in `shown`
  *   (every pixel when it is null); width 0 for none
  * @property {number} y
