@@ -43,10 +43,13 @@ export function paintTile(canvas, view, tile, left, top, colors, from) {
   }
   const shown = painted.tiles[tile] || null;
   if (shown !== null && same(shown, colors)) return null;
+  const width = view.width();
+  const height = view.height();
   const drawn = view.paint(colors, from, shown);
   if (drawn.width > 0) {
+    // Straight from the core's memory, before any other call of it can move it.
     const pixels = new Uint8ClampedArray(drawn.pixels.buffer, drawn.pixels.byteOffset, drawn.pixels.length);
-    canvas.getContext("2d").putImageData(new ImageData(pixels, view.width(), view.height()), left, top,
+    canvas.getContext("2d").putImageData(new ImageData(pixels, width, height), left, top,
       drawn.x, drawn.y, drawn.width, drawn.height);
   }
   painted.tiles[tile] = colors.slice();
