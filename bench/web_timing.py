@@ -20,6 +20,14 @@ the art panel, drawn anew in the edited slot's colors by the same handler,
 and so is an adjustment with that art open: Adjust's hue slider moving
 over the whole slot, each input giving 16 new colors and the art drawn in
 them.
+
+Then edit to frame with art of each size open, in one slot and in the sheet
+(art up to 1024 x 1024 makes one): 512 x 512, 1024 x 1024 and 4096 x 4096
+indexed art, and 1024 x 1024 RGB art drawn in slot 0's colors, each pixel
+showing one of the 16 colors in blocks of 8 x 8; the picker edits color 5
+of slot 3, the slot shown. Edit to frame runs from the picker's input event
+to the end of the next frame's rendering on the main thread (the task after
+its animation frame), when the edit is painted.
 """
 import os
 import statistics
@@ -30,6 +38,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from PIL import Image  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.support.ui import Select  # noqa: E402
 
 import browser  # noqa: E402
 
@@ -74,7 +83,8 @@ function edit(i) {
     requestAnimationFrame(() => {
       const frame = performance.now();
       setTimeout(() => {
-        times.push([handled - start, frame - start, handled - start + performance.now() - frame]);
+        const rendered = performance.now();
+        times.push([handled - start, frame - start, handled - start + rendered - frame, rendered - start]);
         edit(i + 1);
       }, 0);
     });
@@ -89,6 +99,47 @@ document.getElementById("palette-file").addEventListener("change", () => { timin
 new MutationObserver(() => { timing.shown = performance.now(); })
     .observe(document.getElementById("slots"), {attributes: true, attributeFilter: ["data-file"]});
 """
+
+
+# The art edited to frame: (label, side, indexed), each in one slot and, when
+# it makes one, in the sheet.
+ART_SIZES = (("512 x 512 indexed", 512, True), ("1024 x 1024 indexed", 1024, True),
+             ("4096 x 4096 indexed", 4096, True), ("1024 x 1024 RGB", 1024, False))
+SHEET_LARGEST_SIDE = 1024
+
+
+def blocks_art(path, side, colors=None):
+    """Art of `side` x `side` pixels, index (x / 8 + y / 8) mod 16 a pixel:
+    indexed, or RGB in `colors` (16 RGB triples)."""
+    rows = [bytes((x // 8 + band) % 16 for x in range(side)) for band in range(16)]
+    image = Image.frombytes("P", (side, side), b"".join(rows[(y // 8) % 16] for y in range(side)))
+    # A palette of all 16 entries (a gray each when indexed): Pillow writes
+    # only those it is given.
+    image.putpalette([channel for color in colors or [(i * 17,) * 3 for i in range(16)] for channel in color])
+    (image if colors is None else image.convert("RGB")).save(path)
+
+
+def edits_with_art(driver, page, palette_file, art, indexed, sheet):
+    """The picker's edits of slot 3 with `art` open, in slot 3 or the sheet."""
+    browser.open_page(driver, page)
+    driver.find_element(By.ID, "palette-file").send_keys(palette_file)
+    browser.wait_for(lambda: driver.execute_script(
+        "return document.getElementById('slots').dataset.file !== undefined"), "the slots")
+    driver.find_element(By.CSS_SELECTOR, "#art input[data-art-choose]").send_keys(art)
+    side = Image.open(art).width
+    browser.wait_for(lambda: driver.execute_script(
+        "return document.getElementById('art-view').width === arguments[0]", side), "the art")
+    if not indexed:
+        Select(driver.find_element(By.ID, "art-from")).select_by_value("0")
+    # Clicked from the page's script: large art may lie over the controls.
+    driver.execute_script('document.querySelector(\'[data-slot="3"] [data-index="5"]\').click()')
+    if sheet:
+        driver.execute_script('document.querySelector("[data-art-sheet]").click()')
+        browser.wait_for(lambda: driver.execute_script(
+            "return document.getElementById('art-view').width === arguments[0]", side * 4 + 3), "the sheet")
+    measured = driver.execute_async_script(EDITS, "picker")
+    assert measured, "the edit did not show"
+    return measured
 
 
 def main(page="build/web/palconv.html", runs=5):
@@ -106,16 +157,23 @@ def main(page="build/web/palconv.html", runs=5):
         # For the art, a file of many hues: byte i is (i * 7 + 1) mod 256.
         colorful = os.path.join(work, "colorful.bin")
         with open(colorful, "wb") as handle:
-            handle.write(bytes((i * 7 + 1) % 256 for i in range(1024)))
+            colorful_bytes = bytes((i * 7 + 1) % 256 for i in range(1024))
+            handle.write(colorful_bytes)
         art = os.path.join(work, "art.png")
-        Image.frombytes("P", (512, 512), bytes((x // 8 + y // 8) % 16 for y in range(512) for x in range(512))) \
-            .save(art)
+        blocks_art(art, 512)
+        slot0 = [(colorful_bytes[i * 4 + 2], colorful_bytes[i * 4 + 1], colorful_bytes[i * 4]) for i in range(16)]
+        sized = {}
+        for label, side, indexed in ART_SIZES:
+            sized[label] = os.path.join(work, f"art {label}.png")
+            blocks_art(sized[label], side, None if indexed else slot0)
         driver = browser.start(work, os.path.join(work, "profile"))
+        driver.set_script_timeout(600)  # 60 edits of the sheet may take half a minute before any is fast
         times = {label: [] for label, _ in files}
         trips = {label: [] for label, _ in files}
         edits = []
         art_edits = []
         adjusts = []
+        to_frame = {}
         try:
             for _ in range(int(runs)):
                 for label, path in files:
@@ -151,6 +209,10 @@ def main(page="build/web/palconv.html", runs=5):
                 assert measured, "the adjustment did not show"
                 adjusts.extend(measured)
                 driver.find_element(By.CSS_SELECTOR, "[data-adjust-apply]").click()
+                for label, side, indexed in ART_SIZES:
+                    for sheet in (False, True) if side <= SHEET_LARGEST_SIDE else (False,):
+                        to_frame.setdefault((label, sheet), []).extend(
+                            edits_with_art(driver, page, colorful, sized[label], indexed, sheet))
         finally:
             driver.quit()
     medians = {label: statistics.median(values) for label, values in times.items()}
@@ -169,17 +231,21 @@ def main(page="build/web/palconv.html", runs=5):
         return f"median {statistics.median(values):.2f} ms, p95 {p95:.2f}, max {values[-1]:.2f}"
 
     print(f"picker edit over {len(edits)} edits: input event to swatch and slot state set: "
-          f"{spread(h for h, _, _ in edits)}")
-    print(f"  input event to the next frame: {spread(f for _, f, _ in edits)}")
-    print(f"  main-thread work, handler and the frame's rendering: {spread(w for _, _, w in edits)}")
+          f"{spread(h for h, _, _, _ in edits)}")
+    print(f"  input event to the next frame: {spread(f for _, f, _, _ in edits)}")
+    print(f"  main-thread work, handler and the frame's rendering: {spread(w for _, _, w, _ in edits)}")
     print(f"picker edit with 512 x 512 art open, over {len(art_edits)} edits: input event to swatch, slot and art "
-          f"drawn: {spread(h for h, _, _ in art_edits)}")
-    print(f"  input event to the next frame: {spread(f for _, f, _ in art_edits)}")
-    print(f"  main-thread work, handler and the frame's rendering: {spread(w for _, _, w in art_edits)}")
+          f"drawn: {spread(h for h, _, _, _ in art_edits)}")
+    print(f"  input event to the next frame: {spread(f for _, f, _, _ in art_edits)}")
+    print(f"  main-thread work, handler and the frame's rendering: {spread(w for _, _, w, _ in art_edits)}")
     print(f"adjust, the hue slider over a whole slot with 512 x 512 art open, over {len(adjusts)} inputs: "
-          f"input event to swatches, slot and art drawn: {spread(h for h, _, _ in adjusts)}")
-    print(f"  input event to the next frame: {spread(f for _, f, _ in adjusts)}")
-    print(f"  main-thread work, handler and the frame's rendering: {spread(w for _, _, w in adjusts)}")
+          f"input event to swatches, slot and art drawn: {spread(h for h, _, _, _ in adjusts)}")
+    print(f"  input event to the next frame: {spread(f for _, f, _, _ in adjusts)}")
+    print(f"  main-thread work, handler and the frame's rendering: {spread(w for _, _, w, _ in adjusts)}")
+    print("edit to frame, the picker's input event to the next frame rendered, with art open:")
+    for (label, sheet), values in to_frame.items():
+        print(f"  {label}, {'the sheet' if sheet else 'one slot'}, over {len(values)} edits: "
+              f"{spread(e for _, _, _, e in values)}; main-thread work {spread(w for _, _, w, _ in values)}")
 
 
 if __name__ == "__main__":

@@ -4,12 +4,14 @@
 // download; the sheet's tiles numbered, the selected slot's marked; and a
 // keyboard cursor over the art's pixels. The core (web/art_view.cpp) reads
 // the art and gives every pixel and byte: the page only puts its RGBA
-// pixels on the canvas, which web/art_frame.js scales by a whole factor.
+// pixels on the canvas, where they changed (web/art_tiles.js), which
+// web/art_frame.js scales by a whole factor.
 import { keepInView, layOutArt, zoomToFit } from "./art_frame.js";
 import {
   artCanvas, artCursor, artDownload, artFind, artFrame, artFrom, artFromLabel, artPanel, artPixel, artSheet,
   artSlot, artStatus, artTiles,
 } from "./elements.js";
+import { paintTile } from "./art_tiles.js";
 import {
   byteCount, ignoredNote, named, nodes, plural, readFailure, textOf,
 } from "./status.js";
@@ -286,14 +288,12 @@ export function drawArt(core, file, slots = null) {
     placeTiles();
     layOutArt();
   }
-  const context = artCanvas.getContext("2d");
   const tiles = sheetShown ? Array.from({ length: core.SLOT_COUNT }, (_, slot) => slot) : [shown];
   for (const slot of tiles) {
-    const drawn = view.draw(drawnColors(core, file, slot), fromRgb);
-    outsideDrawn = drawn.outside;
     const left = sheetShown ? (slot % SHEET_COLUMNS) * (width + 1) : 0;
     const top = sheetShown ? Math.floor(slot / SHEET_COLUMNS) * (height + 1) : 0;
-    context.putImageData(new ImageData(new Uint8ClampedArray(drawn.pixels.buffer), width, height), left, top);
+    const outside = paintTile(artCanvas, view, sheetShown ? slot : 0, left, top, drawnColors(core, file, slot), fromRgb);
+    if (outside !== null) outsideDrawn = outside;
   }
   const where = sheetShown ? "all 16 slots" : `slot ${shown}`;
   artCanvas.setAttribute("aria-label", `${art.name} in ${where}`);

@@ -1,7 +1,9 @@
 // The page's art panel over the core's recoloring: an ArtView holds a PNG
 // read once (its chunks and image data checked, its pixels decoded) and gives the art's
-// RGBA pixels in a slot's colors for drawing, the palette index a pixel
-// shows, and the bytes palslots recolor and palslots sheet write.
+// RGBA pixels in a slot's colors for drawing (art_canvas.h: repainting only
+// the colors that changed), the palette index a pixel shows, and the bytes
+// palslots recolor and palslots sheet write.
+#include "art_canvas.h"
 #include "art_recolor.h"
 #include "art_sheet.h"
 #include "palette.h"
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,53 +57,46 @@ class art_view {
             return;
         }
         indexed_ = chunks.header.color_type == PNG_INDEXED;
-        pixels_ = indexed_ ? art_indices(bytes_of(art_), chunks) : decode_png_pixels(bytes_of(art_));
-        if (!pixels_.error.empty()) {
-            error_ = pixels_.error;
+        rgba_pixels pixels =
+            indexed_ ? art_indices(bytes_of(art_), chunks) : decode_png_pixels(bytes_of(art_));
+        if (!pixels.error.empty()) {
+            error_ = pixels.error;
             return;
         }
-        if (indexed_) {
-            palette_ = art_palette(bytes_of(art_), chunks);
+        for (std::size_t i = 3; i < pixels.pixels.size(); i += 4) {
+            opaque_ += pixels.pixels[i] != 0 ? 1U : 0U;
         }
-        for (std::size_t i = 3; i < pixels_.pixels.size(); i += 4) {
-            opaque_ += pixels_.pixels[i] != 0 ? 1U : 0U;
-        }
+        canvas_ = make_art_canvas(std::move(pixels), indexed_,
+                                  indexed_ ? art_palette(bytes_of(art_), chunks) : std::vector<rgb_color>{});
     }
 
     [[nodiscard]] std::string error() const { return error_; }
     [[nodiscard]] bool indexed() const { return indexed_; }
-    [[nodiscard]] double width() const { return pixels_.width; }
-    [[nodiscard]] double height() const { return pixels_.height; }
+    [[nodiscard]] double width() const { return canvas_.art.width; }
+    [[nodiscard]] double height() const { return canvas_.art.height; }
     // Pixels that are not fully transparent.
     [[nodiscard]] double opaque() const { return static_cast<double>(opaque_); }
 
-    // {pixels, outside}: the art in `to` (drawn in `from` when not indexed)
-    // as RGBA, 4 bytes a pixel, rows top to bottom, as the recolored PNG
-    // holds them; `outside` the pixels left in the art's own colors.
-    [[nodiscard]] emscripten::val draw(const std::string& to, const emscripten::val& from) const
+    // {pixels, x, y, width, height, outside}: the art painted in `to` (drawn
+    // in `from` when not indexed) as RGBA, 4 bytes a pixel, rows top to
+    // bottom, as the recolored PNG holds them, and the rectangle of the
+    // pixels whose color differs from theirs in `shown` (null: every pixel);
+    // `outside` the pixels left in the art's own colors. The pixels are a
+    // view of the core's memory, good until its next call.
+    [[nodiscard]] emscripten::val paint(const std::string& to, const emscripten::val& from,
+                                        const emscripten::val& shown)
     {
         const slot_colors slot = slot_colors_of(to);
-        rgba_pixels drawn = pixels_;
-        std::uint64_t outside = 0;
-        if (indexed_) {
-            std::vector<std::uint8_t>& p = drawn.pixels;
-            for (std::size_t i = 0; i + 3 < p.size(); i += 4) {
-                const std::size_t index = p[i];
-                const rgb_color color = index < SLOT_COLORS       ? slot[index]
-                                        : index < palette_.size() ? palette_[index]
-                                                                  : rgb_color{};
-                outside += index >= SLOT_COLORS && p[i + 3] != 0 ? 1U : 0U;
-                p[i] = color.red;
-                p[i + 1] = color.green;
-                p[i + 2] = color.blue;
-            }
-        } else {
-            const std::optional<slot_colors> drawn_in = from_of(from);
-            outside = recolor_pixels(drawn, drawn_in.value_or(slot), slot);
-        }
+        paint_art(canvas_, slot, from_of(from));
+        const art_extent changed = art_changes(canvas_, from_of(shown), slot);
+        const std::vector<std::uint8_t>& drawn = canvas_.drawn.pixels;
         emscripten::val result = emscripten::val::object();
-        result.set("pixels", uint8_array(drawn.pixels));
-        result.set("outside", static_cast<double>(outside));
+        result.set("pixels", emscripten::val(emscripten::typed_memory_view(drawn.size(), drawn.data())));
+        result.set("x", changed.x);
+        result.set("y", changed.y);
+        result.set("width", changed.width);
+        result.set("height", changed.height);
+        result.set("outside", static_cast<double>(canvas_.outside));
         return result;
     }
 
@@ -110,13 +106,13 @@ class art_view {
     // other art transparent or in none of the slot's colors.
     [[nodiscard]] int index_at(int x, int y, const emscripten::val& from) const
     {
-        if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= pixels_.width ||
-            static_cast<std::uint32_t>(y) >= pixels_.height) {
+        if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= canvas_.art.width ||
+            static_cast<std::uint32_t>(y) >= canvas_.art.height) {
             return -1;
         }
         const std::size_t at =
-            (static_cast<std::size_t>(y) * pixels_.width + static_cast<std::size_t>(x)) * 4;
-        const std::uint8_t* const p = &pixels_.pixels[at];
+            (static_cast<std::size_t>(y) * canvas_.art.width + static_cast<std::size_t>(x)) * 4;
+        const std::uint8_t* const p = &canvas_.art.pixels[at];
         if (indexed_) {
             return p[0] < SLOT_COLORS ? p[0] : -1;
         }
@@ -153,8 +149,7 @@ class art_view {
     std::string art_;
     std::string error_;
     bool indexed_ = false;
-    rgba_pixels pixels_;
-    std::vector<rgb_color> palette_;
+    art_canvas canvas_;
     std::uint64_t opaque_ = 0;
 };
 
@@ -171,7 +166,7 @@ EMSCRIPTEN_BINDINGS(art_view)
         .function("width", &art_view::width)
         .function("height", &art_view::height)
         .function("opaque", &art_view::opaque)
-        .function("draw", &art_view::draw)
+        .function("paint", &art_view::paint)
         .function("index_at", &art_view::index_at)
         .function("recolored", &art_view::recolored)
         .function("sheet", &art_view::sheet);

@@ -76,8 +76,8 @@
  * @property {function(): number} width
  * @property {function(): number} height
  * @property {function(): number} opaque  pixels that are not fully transparent
- * @property {function(Uint8Array, Uint8Array | null): {pixels: Bytes, outside: number}} draw
- *   (colors, from): the art's RGBA pixels in the colors, and how many keep their own
+ * @property {function(Uint8Array, Uint8Array | null, Uint8Array | null): ArtPaint} paint
+ *   (colors, from, shown): the art's RGBA pixels in the colors, where they differ from `shown`
  * @property {function(number, number, Uint8Array | null): number} index_at
  *   (x, y, from): the slot color index the pixel shows, -1 for none
  * @property {function(Uint8Array, Uint8Array | null): ArtResult} recolored
@@ -85,6 +85,15 @@
  * @property {function(Uint8Array, Uint8Array | null): ArtResult} sheet
  *   (every slot's colors one after another, from): the bytes palslots sheet writes
  * @property {function(): void} delete  frees it
+ *
+ * @typedef {Object} ArtPaint
+ * @property {Bytes} pixels  the art's RGBA pixels: a view of the core's memory, good until its next call
+ * @property {number} x  the rectangle of the pixels whose color differs from theirs in `shown`
+ *   (every pixel when it is null); width 0 for none
+ * @property {number} y
+ * @property {number} width
+ * @property {number} height
+ * @property {number} outside  pixels left in the art's own colors
  *
  * @typedef {Object} ArtResult
  * @property {boolean} ok

@@ -1972,6 +1972,123 @@ class PageTest(unittest.TestCase):
         self.driver.find_element(By.CSS_SELECTOR, "[data-art-find]").click()
         self.assertEqual(self.art_pixels()[0], before)
 
+    MARK_AND_EDIT = """
+        // Marks pixels magenta on the canvas, then edits the selected color,
+        // and reads the canvas: all in one task.
+        const [marks, code] = arguments;
+        const canvas = document.getElementById("art-view");
+        const context = canvas.getContext("2d");
+        context.fillStyle = "#ff00ff";
+        for (const [x, y] of marks) context.fillRect(x, y, 1, 1);
+        const hex = document.getElementById("hex");
+        hex.value = code;
+        hex.dispatchEvent(new Event("change", {bubbles: true}));
+        return Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data);
+    """
+
+    @staticmethod
+    def art_differences(pixels, width, expected):
+        """The (x, y) whose pixel in `pixels` is not `expected`'s: its alpha,
+        and its color where opaque (a canvas keeps no color under alpha 0)."""
+        return [(i % width, i // width) for i, want in enumerate(expected)
+                if pixels[i * 4 + 3] != want[3] or (want[3] == 255 and tuple(pixels[i * 4:i * 4 + 3]) != want[:3])]
+
+    @staticmethod
+    def marks_off(kinds, edited):
+        """One pixel (x, y) of each other kind of 16 x 16 art of pixel kinds
+        `kinds`, outside the rectangle of the pixels of kind `edited`."""
+        spots = [(i % 16, i // 16) for i, kind in enumerate(kinds) if kind == edited]
+        box = [min(x for x, _ in spots), max(x for x, _ in spots), min(y for _, y in spots), max(y for _, y in spots)]
+        firsts = {}
+        for i, kind in enumerate(kinds):
+            x, y = i % 16, i // 16
+            if kind != edited and not (box[0] <= x <= box[1] and box[2] <= y <= box[3]):
+                firsts.setdefault(kind, (x, y))
+        return sorted(firsts.values())
+
+    def test_an_edit_repaints_only_its_colors_pixels_and_in_the_sheet_only_its_slots_tile(self):
+        from PIL import Image
+        knight = list(Image.open(self.KNIGHT).getdata())
+        magenta = (255, 0, 255, 255)
+        self.open_page()
+        with open(self.RAMPS, "rb") as handle:
+            ramps = handle.read()
+        self.choose(self.fixture("ramps.bin", ramps))
+        self.choose_art(self.KNIGHT)
+        self.swatch(4, 9).click()
+        # One slot: the pixels of color 9 alone change with its edit, and a
+        # mark on a pixel of every other index, away from them, outlives it.
+        before, width = self.art_pixels()
+        marks = self.marks_off(knight, 9)
+        self.assertGreater(len(marks), 5)
+        after = self.driver.execute_script(self.MARK_AND_EDIT, marks, "#0a0b0c")
+        expected = [magenta if (i % 16, i // 16) in marks else (10, 11, 12, before[i * 4 + 3]) if index == 9
+                    else tuple(before[i * 4:i * 4 + 4]) for i, index in enumerate(knight)]
+        self.assertEqual(self.art_differences(after, width, expected), [])
+        # The sheet: a mark in every tile, on color 9 in all but slot 4's,
+        # outlives the edit of slot 4's color 9.
+        self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+        before, width = self.art_pixels()
+        self.assertEqual(width, 4 * 16 + 3)
+        nine = knight.index(9)
+        other = knight.index(next(index for index in knight if index != 9))
+
+        def at(slot, i):
+            return ((slot % 4) * 17 + i % 16, (slot // 4) * 17 + i // 16)
+        marks = [at(slot, other if slot == 4 else nine) for slot in range(16)]
+        after = self.driver.execute_script(self.MARK_AND_EDIT, marks, "#0d0e0f")
+        expected = [tuple(before[i:i + 4]) for i in range(0, len(before), 4)]
+        for i, index in enumerate(knight):
+            x, y = at(4, i)
+            if index == 9:
+                expected[y * width + x] = (13, 14, 15, 255)
+        for x, y in marks:
+            expected[y * width + x] = magenta
+        self.assertEqual(self.art_differences(after, width, expected), [])
+        # Drawn whole again (the sheet left and shown anew), it is what
+        # palslots sheet writes for the colors as they stand.
+        self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+        self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+        edited = self.fixture("edited.bin", self.whole_file("ramps.bin"))
+        sheet = os.path.join(self.files, "sheet.png")
+        with open(sheet, "wb") as handle:
+            handle.write(self.palslots("sheet", edited, self.KNIGHT))
+        pixels, width = self.art_pixels()
+        self.assertEqual(self.art_differences(pixels, width, list(Image.open(sheet).convert("RGBA").getdata())), [])
+        # Art that is not indexed, drawn in slot 2's colors: an edit of the
+        # slot shown repaints the pixels of that color alone; one of slot 2
+        # repaints the art, whose pixels of the old color keep their own.
+        self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+        rgb = os.path.join(self.files, "knight rgb.png")
+        with open(os.path.join(self.files, "knight-2.png"), "wb") as handle:
+            handle.write(self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "2"))
+        Image.open(os.path.join(self.files, "knight-2.png")).convert("RGBA").save(rgb)
+        self.choose_art(rgb)
+        Select(self.driver.find_element(By.ID, "art-from")).select_by_value("2")
+        slot2 = [(ramps[128 + i * 4 + 2], ramps[128 + i * 4 + 1], ramps[128 + i * 4]) for i in range(16)]
+        colors = [slot2[index] for index in knight]
+        unique = max((index for index in set(knight) if slot2.count(slot2[index]) == 1),
+                     key=lambda index: len(self.marks_off(colors, slot2[index])))
+        self.swatch(5, unique).click()
+        before, width = self.art_pixels()
+        marks = self.marks_off(colors, slot2[unique])
+        self.assertGreater(len(marks), 5)
+        after = self.driver.execute_script(self.MARK_AND_EDIT, marks, "#102030")
+        expected = [magenta if (i % 16, i // 16) in marks else (16, 32, 48, before[i * 4 + 3])
+                    if slot2[index] == slot2[unique] else tuple(before[i * 4:i * 4 + 4]) for i, index in enumerate(knight)]
+        self.assertEqual(self.art_differences(after, width, expected), [])
+        self.swatch(2, unique).click()
+        self.set_hex("#fe01fd")
+        Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("5")
+        edited = self.fixture("edited rgb.bin", self.whole_file("ramps.bin"))
+        recolored = os.path.join(self.files, "recolored.png")
+        with open(recolored, "wb") as handle:
+            handle.write(self.palslots("recolor", edited, rgb, "--slot", "5", "--from", "2"))
+        pixels, width = self.art_pixels()
+        self.assertEqual(
+            self.art_differences(pixels, width, list(Image.open(recolored).convert("RGBA").getdata())), [])
+        self.assertIn("pixels are in none of them", self.art_status())
+
     def test_art_that_cannot_be_used_is_reported_and_changes_nothing(self):
         from PIL import Image
         with open(self.KNIGHT, "rb") as handle:
