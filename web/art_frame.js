@@ -29,10 +29,20 @@ function clamp(factor) {
   return Math.max(LEAST, Math.min(MOST, Math.round(factor)));
 }
 
-/** The largest whole factor at which the canvas fits its region. */
+/**
+ * The largest whole factor at which the canvas fits its region, the region
+ * measured with the canvas out of it: a canvas zoomed past the region gives
+ * it scroll bars, which would take their room from the fit.
+ */
 function fitFactor() {
-  return clamp(Math.min(Math.floor(artFrame.clientWidth / artCanvas.width),
-    Math.floor(artFrame.clientHeight / artCanvas.height)));
+  const { width, height } = artCanvas.style;
+  artCanvas.style.width = "0";
+  artCanvas.style.height = "0";
+  const across = artFrame.clientWidth;
+  const down = artFrame.clientHeight;
+  artCanvas.style.width = width;
+  artCanvas.style.height = height;
+  return clamp(Math.min(Math.floor(across / artCanvas.width), Math.floor(down / artCanvas.height)));
 }
 
 /** The factor the canvas shows at. */
