@@ -183,11 +183,11 @@ function drawnColors(core, file, slot) {
 
 /**
  * The whole factor the canvas is scaled by: the largest that fits the
- * panel's width, at least 1.
+ * art's region, at least 1.
  */
 function scaleOf() {
-  const room = artCanvas.parentElement.clientWidth;
-  return Math.max(1, Math.floor(room / artCanvas.width));
+  const frame = artCanvas.parentElement;
+  return Math.max(1, Math.floor(Math.min(frame.clientWidth / artCanvas.width, frame.clientHeight / artCanvas.height)));
 }
 
 /** Scales the canvas by a whole factor that fits the panel. */

@@ -1,0 +1,35 @@
+// The page as a workspace: the art's region follows the room the layout
+// gives it, and the selected swatch and the open panel stay in view. On a
+// phone the art is held at the top and the selected color's panel is a
+// sheet at the bottom; the room they take is kept in CSS variables
+// (--art-height, --sheet-height, and --actions-height for the slot actions
+// held above the sheet) that page.css keeps the selected swatch clear of.
+import { adjustPanel, artCanvas, artPanel, sheet, slotActions, slotList } from "./elements.js";
+
+/** The selected swatch, else the selected slot's number, scrolled into view where hidden. */
+export function keepSelectedInView() {
+  const target = slotList.querySelector("[data-color][aria-pressed='true']")
+    || slotList.querySelector("[data-selected] [data-slot-number]");
+  if (target) target.scrollIntoView({ block: "nearest", inline: "nearest" });
+}
+
+/**
+ * Follows the sizes of the art's region and of the sheet: `fit` scales the
+ * art again whenever its region changes size.
+ * @param {() => void} fit
+ */
+export function followLayout(fit) {
+  const root = document.documentElement;
+  new ResizeObserver(() => fit()).observe(artCanvas.parentElement);
+  new ResizeObserver(() => {
+    root.style.setProperty("--art-height", `${artPanel.offsetHeight}px`);
+  }).observe(artPanel);
+  new ResizeObserver(() => {
+    root.style.setProperty("--actions-height", `${slotActions.offsetHeight}px`);
+  }).observe(slotActions);
+  new ResizeObserver(() => {
+    root.style.setProperty("--sheet-height", `${sheet.offsetHeight}px`);
+    keepSelectedInView();
+    if (!adjustPanel.hidden) adjustPanel.scrollIntoView({ block: "nearest" });
+  }).observe(sheet);
+}
