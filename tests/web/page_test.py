@@ -287,7 +287,10 @@ class PageTest(unittest.TestCase):
         browser.wait_for(lambda: self.driver.execute_script("return readsSettled() > 0"), "the read to end")
 
     def shown_titles(self, slot):
-        return [s.get_attribute("title") for s in self.slot(slot).find_elements(By.CSS_SELECTOR, "[data-color]")]
+        # Read at once: a file shown meanwhile replaces the slots' elements.
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll(`#slots [data-slot='${arguments[0]}'] [data-color]`)].map((s) => s.title)",
+            slot)
 
     def test_import_started_on_one_file_is_dropped_when_another_opens(self):
         first = self.fixture("first.bin", numbered(1024))
@@ -1928,6 +1931,181 @@ class PageTest(unittest.TestCase):
                 self.focused().send_keys(Keys.ESCAPE)
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
         self.driver.set_window_size(1280, 900)
+
+    # The workspace: the art, the selected slot and the open panel in one view.
+
+    OUT_OF_VIEW = """
+        // Each element not wholly inside the viewport, or hidden under another at its middle.
+        const [elements, uncovered] = arguments;
+        return elements.filter((e, i) => {
+            const b = e.getBoundingClientRect();
+            if (b.width === 0 || b.top < 0 || b.left < 0 || b.bottom > innerHeight + 0.5 || b.right > innerWidth + 0.5) {
+                return true;
+            }
+            if (!uncovered[i]) return false;
+            const at = document.elementFromPoint(b.x + b.width / 2, b.y + b.height / 2);
+            return !(at && (e === at || e.contains(at)));
+        }).map((e) => e.id || e.getAttribute("aria-label") || e.textContent.trim().slice(0, 40));
+    """
+
+    def set_viewport(self, width, height):
+        """Makes the page's viewport `width` x `height` CSS px."""
+        self.driver.set_window_size(width, height)
+        inner = self.driver.execute_script("return [innerWidth, innerHeight]")
+        self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+        self.assertEqual(self.driver.execute_script("return [innerWidth, innerHeight]"), [width, height])
+
+    def out_of_view(self, *selectors, covered=()):
+        """The elements of `selectors` not inside the viewport, and of
+        `covered` not inside it or hidden under another element."""
+        elements, uncovered = [], []
+        for selector in selectors + tuple(covered):
+            found = self.driver.find_elements(By.CSS_SELECTOR, selector)
+            self.assertNotEqual(found, [], selector)
+            elements += found
+            uncovered += [selector in covered] * len(found)
+        return self.driver.execute_script(self.OUT_OF_VIEW, elements, uncovered)
+
+    def open_example(self):
+        self.driver.find_element(By.CSS_SELECTOR, "[data-example]").click()
+        browser.wait_for(lambda: "knight.png" in self.art_status(), "the example's art")
+        self.shows("ramps.bin")
+
+    SELECTED_CONTROLS = ("#picker", "#hex", "[data-copy]", "[data-adjust]", "#slot-actions [data-download]",
+                         "#slot-actions label", "#slot-actions [data-paste]", "#slot-actions [data-copy-slot]",
+                         "#slot-actions [data-share]")
+    ADJUST_CONTROLS = ("#adjust-hue", "#adjust-chroma", "#adjust-lightness", "[data-adjust-apply]",
+                       "[data-adjust-cancel]")
+
+    def test_the_art_the_selected_slot_and_the_open_panel_are_in_view_at_every_desktop_size(self):
+        try:
+            for width, height in ((1280, 800), (1366, 768), (1920, 1080)):
+                self.set_viewport(width, height)
+                self.open_page()
+                self.open_example()
+                self.swatch(12, 3).click()
+                self.check_desktop_view(width, height, "a color selected in slot 12", ())
+                ActionChains(self.driver).key_down(Keys.SHIFT).click(self.swatch(12, 9)).key_up(Keys.SHIFT).perform()
+                self.check_desktop_view(width, height, "a range selected", ())
+                self.driver.find_element(By.CSS_SELECTOR, "[data-adjust]").click()
+                self.move_sliders(40, 90, 110)
+                self.check_desktop_view(width, height, "Adjust open", self.ADJUST_CONTROLS)
+                self.focused().send_keys(Keys.ESCAPE)
+                self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+                self.check_desktop_view(width, height, "the sheet shown", ())
+                self.swatch(12, 3).click()
+                self.set_hex("#102030")
+                self.choose(self.fixture("second.bin", numbered(1024)))
+                self.swatch(12, 3).click()
+                self.assertEqual(self.ways_back(), ["Back to ramps.bin"])
+                self.check_desktop_view(width, height, "a way back listed", ("[data-back]", "[data-discard]"))
+        finally:
+            self.driver.set_window_size(1280, 900)
+
+    def check_desktop_view(self, width, height, state, more):
+        with self.subTest(size=f"{width} x {height}", state=state):
+            self.assertEqual(self.out_of_view("#art-view", '#slots [data-slot="12"]', covered=(
+                '#slots [data-slot="12"] [data-slot-number]', '#slots [data-slot="12"] [data-index="3"]',
+                *self.SELECTED_CONTROLS, *more)), [])
+            self.assertEqual(self.driver.execute_script(
+                "return [scrollX, scrollY, document.documentElement.scrollHeight <= innerHeight]"), [0, 0, True])
+            # The art is the largest region.
+            areas = self.driver.execute_script("""return ["#palette", ".panels", "#art"].map((s) => {
+                const b = document.querySelector(s).getBoundingClientRect(); return b.width * b.height; });""")
+            self.assertEqual(max(areas), areas[2], areas)
+            self.assertEqual(self.axe_violations(), [])
+
+    def test_on_a_phone_the_art_stays_at_the_top_and_the_selected_color_in_a_sheet_below(self):
+        try:
+            for width, height in ((390, 844), (360, 740)):
+                self.set_viewport(width, height)
+                self.open_page()
+                self.open_example()
+                for state, slot, index in (("a color of slot 12 tapped", 12, 3), ("one of slot 2", 2, 7),
+                                           ("Adjust open", 2, 7), ("one of slot 15", 15, 0)):
+                    with self.subTest(size=f"{width} x {height}", state=state):
+                        swatch = self.swatch(slot, index)
+                        if state == "Adjust open":
+                            self.driver.find_element(By.CSS_SELECTOR, "[data-adjust]").click()
+                            more = self.ADJUST_CONTROLS
+                        else:
+                            self.click_in_view(swatch)
+                            more = ()
+                        self.assertEqual(self.pressed(), [f"{slot}:{index}"])
+                        art = self.driver.execute_script(
+                            "const b = document.getElementById('art').getBoundingClientRect(); "
+                            "return [b.top, b.height / innerHeight];")
+                        self.assertEqual(art[0], 0)
+                        self.assertGreaterEqual(art[1], 0.35)
+                        self.assertEqual(self.out_of_view("#art-view", covered=(
+                            f'#slots [data-slot="{slot}"] [data-index="{index}"]', "#picker", "#hex",
+                            "[data-adjust]", *more)), [])
+                        self.assertEqual(self.axe_violations(), [])
+                self.focused().send_keys(Keys.ESCAPE)
+        finally:
+            self.driver.set_window_size(1280, 900)
+
+    def test_the_example_opens_as_if_chosen_and_art_before_any_file_says_where_it_shows(self):
+        self.open_page()
+        first = self.driver.find_element(By.ID, "first-use")
+        self.assertIn("custom-palette file", first.text)
+        self.assertIn(".bin", first.text)
+        self.assertIn("of any size", first.text)
+        self.assertEqual(self.driver.find_element(By.ID, "palette-file").accessible_name, "Open a custom-palette file")
+        # Art before any file: in slot 0 of an empty file, and said so.
+        self.choose_art(self.KNIGHT)
+        self.assertEqual(self.status(), "knight.png shows in slot 0 of an empty file until a custom-palette file is opened.")
+        empty_art = self.art_pixels()
+        # The example: the bundled file and sprite, as if chosen.
+        self.driver.find_element(By.CSS_SELECTOR, "[data-example]").click()
+        self.shows("ramps.bin")
+        self.assertFalse(first.is_displayed())
+        example_art = self.art_pixels()
+        self.assertNotEqual(example_art, empty_art)
+        with open(self.RAMPS, "rb") as handle:
+            ramps = handle.read()
+        self.assertIn("ramps.bin: 1,024 bytes.", self.status())
+        self.assertEqual(self.whole_file("ramps.bin"), ramps)
+        self.open_page()
+        self.choose(self.RAMPS)
+        self.choose_art(self.KNIGHT)
+        self.assertEqual(self.art_pixels(), example_art)
+
+    def test_a_slots_number_or_swatch_selects_it_for_the_slot_actions(self):
+        self.open_page()
+        self.choose(self.fixture("numbers.bin", numbered(1024)))
+        actions = self.driver.find_element(By.ID, "slot-actions")
+        def names():
+            return [e.accessible_name for e in actions.find_elements(
+                By.CSS_SELECTOR, "button:not([hidden]), input[data-import]")]
+
+        def pressed():
+            return [e.get_attribute("aria-pressed") for e in self.driver.find_elements(
+                By.CSS_SELECTOR, "#slots [data-slot-number]")].index("true")
+
+        self.assertEqual(pressed(), 0)
+        self.swatch(9, 4).click()
+        self.assertEqual(pressed(), 9)
+        self.assertEqual(names(), ["Download slot 9", "Import into slot 9", "Paste into slot 9",
+                                   "Copy slot 9's colors", "Share slot 9's colors as a link"])
+        self.slot(3).find_element(By.CSS_SELECTOR, "[data-slot-number]").click()
+        self.assertEqual(pressed(), 3)
+        self.assertEqual(self.pressed(), [])  # the color of slot 9 is no longer selected
+        self.assertFalse(self.driver.find_element(By.ID, "selection").is_displayed())
+        self.assertEqual(names()[0], "Download slot 3")
+        self.set_hex_of(3, 0, "#0a0b0c")
+        self.assertEqual(names()[-1], "Revert slot 3")
+        self.slot(4).find_element(By.CSS_SELECTOR, "[data-slot-number]").click()
+        self.assertNotIn("Revert slot 4", names())
+        # A palette dropped on the actions goes into the slot they act on.
+        browser.drop(self.driver, "#slot-actions", [("four.hex", b"0d0e0f\n")])
+        browser.wait_for(lambda: "four.hex" in self.status(), "the drop")
+        self.assertEqual(self.status(), "Imported four.hex into slot 4: color 0 replaced, 1 to 15 kept.")
+        self.assertEqual(self.shown_titles(4)[0], "13 14 15")
+
+    def set_hex_of(self, slot, index, code):
+        self.swatch(slot, index).click()
+        self.set_hex(code)
 
     # For everyone.
 
