@@ -1949,11 +1949,14 @@ class PageTest(unittest.TestCase):
     """
 
     def set_viewport(self, width, height):
-        """Makes the page's viewport `width` x `height` CSS px."""
-        self.driver.set_window_size(width, height)
-        inner = self.driver.execute_script("return [innerWidth, innerHeight]")
-        self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+        """Makes the page's viewport `width` x `height` CSS px, whatever
+        the screen leaves the window (clear_viewport ends it)."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
         self.assertEqual(self.driver.execute_script("return [innerWidth, innerHeight]"), [width, height])
+
+    def clear_viewport(self):
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def out_of_view(self, *selectors, covered=()):
         """The elements of `selectors` not inside the viewport, and of
@@ -2000,7 +2003,7 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.ways_back(), ["Back to ramps.bin"])
                 self.check_desktop_view(width, height, "a way back listed", ("[data-back]", "[data-discard]"))
         finally:
-            self.driver.set_window_size(1280, 900)
+            self.clear_viewport()
 
     def check_desktop_view(self, width, height, state, more):
         with self.subTest(size=f"{width} x {height}", state=state):
@@ -2043,7 +2046,7 @@ class PageTest(unittest.TestCase):
                         self.assertEqual(self.axe_violations(), [])
                 self.focused().send_keys(Keys.ESCAPE)
         finally:
-            self.driver.set_window_size(1280, 900)
+            self.clear_viewport()
 
     def test_the_example_opens_as_if_chosen_and_art_before_any_file_says_where_it_shows(self):
         self.open_page()
