@@ -21,15 +21,12 @@ export function keepSelectedInView() {
 export function followLayout(fit) {
   const root = document.documentElement;
   new ResizeObserver(() => fit()).observe(artCanvas.parentElement);
-  new ResizeObserver(() => {
+  const held = new ResizeObserver(() => {
     root.style.setProperty("--art-height", `${artPanel.offsetHeight}px`);
-  }).observe(artPanel);
-  new ResizeObserver(() => {
     root.style.setProperty("--actions-height", `${slotActions.offsetHeight}px`);
-  }).observe(slotActions);
-  new ResizeObserver(() => {
     root.style.setProperty("--sheet-height", `${sheet.offsetHeight}px`);
     keepSelectedInView();
     if (!adjustPanel.hidden) adjustPanel.scrollIntoView({ block: "nearest" });
-  }).observe(sheet);
+  });
+  for (const element of [artPanel, slotActions, sheet]) held.observe(element);
 }

@@ -2030,7 +2030,9 @@ class PageTest(unittest.TestCase):
                         swatch = self.swatch(slot, index)
                         if state == "Adjust open":
                             self.driver.find_element(By.CSS_SELECTOR, "[data-adjust]").click()
-                            more = self.ADJUST_CONTROLS
+                            self.move_sliders(40, 100, 100)  # the slot changed: its Revert shows too
+                            browser.wait_for(lambda: self.is_changed(2), "the adjustment")
+                            more = self.ADJUST_CONTROLS + ("#slot-actions [data-revert]",)
                         else:
                             self.click_in_view(swatch)
                             more = ()
