@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Assembles the palconv page into one self-contained HTML file.
 
-    assemble_page.py TEMPLATE STYLE CORE_JS CORE_WASM OUTPUT PAGE_JS
+    assemble_page.py TEMPLATE STYLE CORE_JS CORE_WASM OUTPUT PAGE_JS EXAMPLE_FILE EXAMPLE_ART
     assemble_page.py --script PAGE_JS OUTPUT
 
 The template's @STYLE@ is replaced by the style, @WASM@, @CORE@ and @PAGE@
@@ -12,8 +12,10 @@ own DecompressionStream, so the page stays small and nothing is fetched;
 first; and @CSP@ by a Content-Security-Policy that allows exactly these
 three scripts and the style (by their SHA-256 hashes: a script the starter
 puts in the page runs only when its text is the one hashed), WebAssembly,
-and nothing else: no connection, no other file. With --script, only the
-page's script is written.
+and nothing else: no connection, no other file; @EXAMPLE_FILE@ and
+@EXAMPLE_ART@ by the bundled example (a custom-palette file and a PNG), in
+base64, for the page's "Open the example". With --script, only the page's
+script is written.
 
 The page's script is its modules put together: PAGE_JS and every module it
 imports, each once, after those it imports. A module imports names from
@@ -139,7 +141,13 @@ def bundle(entry):
     return "\n".join(pieces)
 
 
-def main(template_path, style_path, core_path, wasm_path, output_path, page_path):
+def encoded(path):
+    """The bytes of the file at `path`, in base64."""
+    with open(path, "rb") as handle:
+        return base64.b64encode(handle.read()).decode("ascii")
+
+
+def main(template_path, style_path, core_path, wasm_path, output_path, page_path, example_file, example_art):
     template, style, core = map(read, (template_path, style_path, core_path))
     page = bundle(page_path)
     with open(wasm_path, "rb") as handle:
@@ -152,7 +160,8 @@ def main(template_path, style_path, core_path, wasm_path, output_path, page_path
         "form-action 'none'",
     ])
     pieces = {"@CSP@": policy, "@STYLE@": style, "@WASM@": wasm, "@CORE@": deflated(core.encode("utf-8")),
-              "@PAGE@": deflated(page.encode("utf-8")), "@START@": START}
+              "@PAGE@": deflated(page.encode("utf-8")), "@START@": START,
+              "@EXAMPLE_FILE@": encoded(example_file), "@EXAMPLE_ART@": encoded(example_art)}
     out = template
     for marker, text in pieces.items():
         if out.count(marker) != 1:
@@ -170,7 +179,7 @@ def write(path, text):
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "--script":
         write(sys.argv[3], bundle(sys.argv[2]))
-    elif len(sys.argv) == 7:
+    elif len(sys.argv) == 9:
         main(*sys.argv[1:])
     else:
         sys.exit(__doc__)

@@ -62,6 +62,7 @@ export class OpenFile {
     /** @private @type {{step: Step, end: function(): void} | null} a step held open, and what ends it */
     this.held = null;
     /** @type {ColorAt | null} */ this.selected = null;
+    /** the slot the slot actions act on while no color is selected */ this.slot = 0;
     /** the other end of the range of colors selected, in the selected color's slot */ this.rangeEnd = 0;
     /** true once the original was found changed on disk */ this.stale = false;
     /** true while it is the file the page shows */ this.isOpen = false;

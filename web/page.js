@@ -7,8 +7,8 @@
 // changes, and the page's one listener of each kind of event, which hands
 // each event to the module that does its work.
 import {
-  artColorAt, artColorAtCursor, artDownloadFile, describeArt, drawArt, inArtPanel, moveArtCursor, openArt, setUpArt,
-  toggleFind, toggleSheet,
+  artColorAt, artColorAtCursor, artDownloadFile, artSlotShown, describeArt, drawArt, inArtPanel, moveArtCursor,
+  openArt, setUpArt, toggleFind, toggleSheet,
 } from "./art.js";
 import { showBackdrop, zoomClick, zoomKey } from "./art_frame.js";
 import { startCore } from "./core.js";
@@ -18,7 +18,8 @@ import {
   undo,
 } from "./editor.js";
 import {
-  adjustPanel, artBackdrop, artCanvas, artChooser, artFrom, artSlot, chooser, formatChoice, hexField, keptList, picker, slotList,
+  adjustPanel, artBackdrop, artCanvas, artChooser, artFrom, artSlot, chooser, exampleArt, exampleFile, formatChoice,
+  hexField, keptList, picker, slotActions, slotList,
 } from "./elements.js";
 import { OpenFile } from "./open_file.js";
 import { copySlot, forget, holdsColors, pasteCopied, readLink, shareSlot } from "./sharing.js";
@@ -26,7 +27,8 @@ import {
   byteCount, guarded, ignoredNote, named, nodes, readFailure, reason, say, slotNames,
 } from "./status.js";
 import { applyAdjust, cancelAdjust, isAdjusting, openAdjust, ramp, sliderMoved } from "./variants.js";
-import { refresh, showChange, showSlots, slotElementOf, slotOf, swatchOf } from "./view.js";
+import { refresh, selectedSlot, showChange, showSlots, slotOf, swatchOf } from "./view.js";
+import { followLayout, keepSelectedInView } from "./workspace.js";
 
 /** @typedef {import("./core.js").PalconvCore} PalconvCore */
 
@@ -272,7 +274,7 @@ function revertSlot(file, slot, control) {
   showChange(file, file.change(new Map([[slot, core.slot_colors(file.head, slot)]])));
   // The Revert button hides itself: the slot's Download takes the focus.
   if (document.activeElement === control || document.activeElement === document.body) {
-    /** @type {HTMLElement} */ (slotElementOf(slot).querySelector("[data-download]")).focus();
+    /** @type {HTMLElement} */ (slotActions.querySelector("[data-download]")).focus();
   }
   say([`Slot ${slot} is back as it is in `, named(file.file.name), "."]);
 }
@@ -333,7 +335,27 @@ async function receiveArt(chosen, ignored = 0) {
     say("The converter is still loading; try again in a moment.", true);
     return;
   }
-  if (await openArt(core, chosen, ignored)) redrawArt();
+  if (!(await openArt(core, chosen, ignored))) return;
+  redrawArt();
+  if (current === null) {
+    say([named(chosen.name), ` shows in slot ${artSlotShown()} of an empty file until a custom-palette file is opened.`]);
+  }
+}
+
+/**
+ * The bundled example, a data block of the page, as a file.
+ * @param {HTMLScriptElement} block
+ * @param {string} type
+ */
+function exampleOf(block, type) {
+  const bytes = Uint8Array.from(atob(block.textContent.trim()), (c) => c.charCodeAt(0));
+  return new File([bytes], block.dataset.name, { type });
+}
+
+/** Opens the bundled example file and its sprite, as if chosen. */
+async function openExample() {
+  await receiveFile(exampleOf(exampleFile, "application/octet-stream"), null, 0);
+  await receiveArt(exampleOf(exampleArt, "image/png"));
 }
 
 /**
@@ -384,8 +406,8 @@ function artClick(target, event) {
 // The page's listeners, one of each kind of event.
 
 /**
- * A control of a slot: its Download, Revert, Paste, Copy and Share, and
- * its swatches (with Shift, a range from the selected color).
+ * A slot's number, which selects the slot, or one of its swatches (with
+ * Shift, a range from the selected color).
  * @param {OpenFile} file
  * @param {Element} target
  * @param {MouseEvent} event
@@ -393,9 +415,33 @@ function artClick(target, event) {
 function slotClick(file, target, event) {
   const slot = slotOf(target);
   const swatch = swatchOf(target);
-  if (slot === null) return undefined;
+  if (slot === null) return;
   if (swatch && event.shiftKey) extendSelection(file, swatch.slot, swatch.index);
   else if (swatch) select(file, swatch.slot, swatch.index);
+  else if (target.closest("[data-slot-number]")) chooseSlot(file, slot);
+  if (swatch || target.closest("[data-slot-number]")) keepSelectedInView();
+}
+
+/**
+ * Makes `slot` the one the slot actions act on; a color selected in
+ * another slot is no longer selected.
+ * @param {OpenFile} file
+ * @param {number} slot
+ */
+function chooseSlot(file, slot) {
+  if (file.selected && file.selected.slot !== slot) file.selected = null;
+  file.slot = slot;
+  refresh(file, []);
+}
+
+/**
+ * One of the actions on the selected slot: its Download, Revert, Paste,
+ * Copy and Share.
+ * @param {OpenFile} file
+ * @param {Element} target
+ */
+function slotActionClick(file, target) {
+  const slot = selectedSlot(file);
   const control = target.closest("[data-download], [data-revert], [data-paste], [data-copy-slot], [data-share]");
   if (!control) return undefined;
   if (control.hasAttribute("data-download")) downloadSlot(file, slot);
@@ -446,8 +492,13 @@ document.addEventListener("click", guarded((event) => {
     return undefined;
   }
   if (core !== null && inArtPanel(target)) return artClick(target, event);
+  if (core !== null && target.closest("[data-example]")) return openExample();
   if (current === null) return undefined;
-  if (target.closest("#slots")) return slotClick(current, target, event);
+  if (target.closest("#slots")) {
+    slotClick(current, target, event);
+    return undefined;
+  }
+  if (target.closest("#slot-actions")) return slotActionClick(current, target);
   if (target.closest("[data-adjust], [data-ramp], [data-adjust-apply], [data-adjust-cancel]")) {
     variantClick(current, target);
     return undefined;
@@ -599,6 +650,9 @@ document.addEventListener("pointerdown", guarded((event) => {
 document.addEventListener("pointermove", touchMove);
 document.addEventListener("pointerup", guarded((event) => touchEnd(current, event)));
 document.addEventListener("pointercancel", touchCancel);
+
+// The page as a workspace: the selected swatch and the open panel stay in view.
+followLayout();
 
 // While any file holds changes not downloaded, closing or reloading the
 // page asks first.

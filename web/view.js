@@ -2,8 +2,8 @@
 // state, the whole-file download, the history's buttons and the selected
 // color, brought up to date after each change, touching only what differs.
 import {
-  formatChoice, hexField, picker, rampButton, redoButton, saveWhole, selectionName, selectionPanel, selectionValues,
-  slotList, slotTemplate, undoButton,
+  firstUse, formatChoice, hexField, picker, rampButton, redoButton, saveWhole, selectionName, selectionPanel,
+  selectionValues, slotActions, slotActionsTitle, slotList, slotTemplate, undoButton,
 } from "./elements.js";
 import { drawArt } from "./art.js";
 import { colorRange, isolated, named, nodes, textOf } from "./status.js";
@@ -36,9 +36,7 @@ export function swatchAt(slot, index) {
 function slotElement(file, slot) {
   const element = /** @type {HTMLElement} */ (slotTemplate.content.firstElementChild.cloneNode(true));
   element.dataset.slot = String(slot);
-  element.querySelector("h2").textContent = `Slot ${slot}`;
-  element.querySelectorAll(".slot-number").forEach((span) => { span.textContent = ` slot ${slot}`; });
-  element.querySelectorAll(".slot-name").forEach((span) => { span.textContent = ` slot ${slot}'s`; });
+  element.querySelector("[data-slot-number]").append(String(slot));
   const swatches = element.querySelector(".swatches");
   swatches.setAttribute("aria-label", `Colors of slot ${slot}`);
   for (let i = 0; i < file.core.SLOT_COLORS; i++) {
@@ -52,9 +50,6 @@ function slotElement(file, slot) {
     swatch.setAttribute("aria-pressed", "false");
     swatches.append(swatch);
   }
-  const importer = element.querySelector("[data-import]");
-  importer.id = `import-${slot}`;
-  element.querySelector("label").htmlFor = importer.id;
   return element;
 }
 
@@ -94,10 +89,41 @@ function drawSlot(file, element, slot) {
     if (swatch.hasAttribute("data-duplicate") !== same >= 0) swatch.toggleAttribute("data-duplicate", same >= 0);
   }
   const changed = file.isChanged(slot);
-  if (element.hasAttribute("data-changed") !== changed) {
-    element.toggleAttribute("data-changed", changed);
-    /** @type {HTMLElement} */ (element.querySelector("[data-revert]")).hidden = !changed;
+  if (element.hasAttribute("data-changed") !== changed) element.toggleAttribute("data-changed", changed);
+}
+
+/**
+ * The slot the slot actions act on: the selected color's, else the one
+ * whose number was chosen last.
+ * @param {OpenFile} file
+ */
+export function selectedSlot(file) {
+  return file.selected ? file.selected.slot : file.slot;
+}
+
+/**
+ * Shows which slot is selected, and names it in the slot actions.
+ * @param {OpenFile} file
+ */
+function showSlotActions(file) {
+  const slot = selectedSlot(file);
+  for (const element of slotList.children) {
+    const selected = Number(/** @type {HTMLElement} */ (element).dataset.slot) === slot;
+    if (element.hasAttribute("data-selected") !== selected) {
+      element.toggleAttribute("data-selected", selected);
+      element.querySelector("[data-slot-number]").setAttribute("aria-pressed", String(selected));
+    }
   }
+  slotActions.hidden = false;
+  slotActions.dataset.slot = String(slot);
+  if (slotActionsTitle.textContent !== `Slot ${slot}`) {
+    slotActionsTitle.textContent = `Slot ${slot}`;
+    slotActions.querySelectorAll(".slot-number").forEach((span) => { span.textContent = ` slot ${slot}`; });
+    slotActions.querySelectorAll(".slot-name").forEach((span) => { span.textContent = ` slot ${slot}'s`; });
+  }
+  /** @type {HTMLElement} */ (slotActions.querySelector("[data-revert]")).hidden = !file.isChanged(slot);
+  /** @type {HTMLElement} */ (slotActions.querySelector("[data-download]")).title =
+    `Download ${isolated(file.slotFileName(slot, formatChoice.value).name)}`;
 }
 
 /** @param {OpenFile} file */
@@ -148,8 +174,6 @@ export function refresh(file, slots = null) {
     drawSlot(file, element, slot);
     if (slots === null) {
       element.querySelector(".extent").textContent = extentNote(file, file.core.slot_extent(size, slot));
-      /** @type {HTMLElement} */ (element.querySelector("[data-download]")).title =
-        `Download ${isolated(file.slotFileName(slot, formatChoice.value).name)}`;
     }
   }
   saveWhole.hidden = false;
@@ -160,6 +184,7 @@ export function refresh(file, slots = null) {
   if (saveWhole.textContent !== textOf(label)) saveWhole.replaceChildren(...nodes(label));
   showHistory(file);
   showSelection(file);
+  showSlotActions(file);
   drawArt(file.core, file, slots);
 }
 
@@ -179,6 +204,7 @@ export function showChange(file, change) {
  */
 export function showSlots(file) {
   slotList.replaceChildren(...Array.from({ length: file.core.SLOT_COUNT }, (_, slot) => slotElement(file, slot)));
+  firstUse.hidden = true;
   refresh(file);
   slotList.dataset.file = file.file.name;
 }

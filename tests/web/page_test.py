@@ -73,6 +73,19 @@ class PageTest(unittest.TestCase):
     def slot(self, number):
         return self.driver.find_element(By.CSS_SELECTOR, f'#slots [data-slot="{number}"]')
 
+    def slot_action(self, number, selector):
+        """The control `selector` of #slot-actions, slot `number` selected by its number."""
+        self.click_in_view(self.slot(number).find_element(By.CSS_SELECTOR, "[data-slot-number]"))
+        actions = self.driver.find_element(By.ID, "slot-actions")
+        self.assertEqual(actions.get_attribute("data-slot"), str(number))
+        return actions.find_element(By.CSS_SELECTOR, selector)
+
+    def click_in_view(self, element):
+        """Clicks `element` once scrolled to the middle of its scroller: on a
+        phone, the art above and the sheet below hold their place over the palette."""
+        self.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", element)
+        element.click()
+
     def check_slots_match_cli(self, path, download_name):
         """Every slot's swatches and download are what palconv writes."""
         slots = self.driver.find_elements(By.CSS_SELECTOR, "#slots [data-slot]")
@@ -93,7 +106,7 @@ class PageTest(unittest.TestCase):
                     self.assertIn("Partly past the end", note)
                 else:
                     self.assertIn("Past the end", note)
-                element.find_element(By.CSS_SELECTOR, "[data-download]").click()
+                self.slot_action(number, "[data-download]").click()
                 self.assertEqual(browser.downloaded(self.downloads, download_name(number)), expected)
 
     def test_every_size_downloads_what_the_cli_writes(self):
@@ -156,7 +169,7 @@ class PageTest(unittest.TestCase):
     # The way back: importing an edited palette into a slot.
 
     def import_into(self, slot, path):
-        self.slot(slot).find_element(By.CSS_SELECTOR, "input[data-import]").send_keys(path)
+        self.slot_action(slot, "input[data-import]").send_keys(path)
         name = os.path.basename(path)
         return browser.wait_for(lambda: name in self.status() and self.status(), f"the import of {name}")
 
@@ -174,7 +187,7 @@ class PageTest(unittest.TestCase):
         self.choose(path)
         for slot in range(16):
             with self.subTest(slot=slot):
-                self.slot(slot).find_element(By.CSS_SELECTOR, "[data-download]").click()
+                self.slot_action(slot, "[data-download]").click()
                 palette = self.fixture(f"round-{slot}.pal", browser.downloaded(self.downloads, f"round-{slot}.pal"))
                 self.assertEqual(self.import_into(slot, palette), f"Imported round-{slot}.pal into slot {slot}: "
                                  "it holds the slot's own colors, so nothing changed.")
@@ -200,11 +213,11 @@ class PageTest(unittest.TestCase):
         changed = self.whole_file("art.bin")
         self.assertEqual(changed, bytes(expected))
         # The slot's own download is the command line's output for the new file.
-        self.slot(5).find_element(By.CSS_SELECTOR, "[data-download]").click()
+        self.slot_action(5, "[data-download]").click()
         self.assertEqual(browser.downloaded(self.downloads, "art-5.pal"),
                          palconv_output(self.fixture("changed.bin", changed), 5, self.work))
 
-        self.slot(5).find_element(By.CSS_SELECTOR, "[data-revert]").click()
+        self.slot_action(5, "[data-revert]").click()
         self.assertFalse(self.is_changed(5))
         self.assertEqual(self.whole_file("art.bin"), original)
 
@@ -274,7 +287,10 @@ class PageTest(unittest.TestCase):
         browser.wait_for(lambda: self.driver.execute_script("return readsSettled() > 0"), "the read to end")
 
     def shown_titles(self, slot):
-        return [s.get_attribute("title") for s in self.slot(slot).find_elements(By.CSS_SELECTOR, "[data-color]")]
+        # Read at once: a file shown meanwhile replaces the slots' elements.
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll(`#slots [data-slot='${arguments[0]}'] [data-color]`)].map((s) => s.title)",
+            slot)
 
     def test_import_started_on_one_file_is_dropped_when_another_opens(self):
         first = self.fixture("first.bin", numbered(1024))
@@ -284,7 +300,7 @@ class PageTest(unittest.TestCase):
         self.open_page()
         self.choose(first)
         self.hold_reads(os.path.getsize(palette))
-        self.slot(3).find_element(By.CSS_SELECTOR, "input[data-import]").send_keys(palette)
+        self.slot_action(3, "input[data-import]").send_keys(palette)
         browser.wait_for(lambda: self.driver.execute_script("return heldReads() > 0"), "the palette's read")
         self.choose(second)
         self.release_reads()
@@ -413,7 +429,7 @@ class PageTest(unittest.TestCase):
             with self.subTest(size=size, slot=slot):
                 original = numbered(size)
                 self.choose(self.fixture(f"short{size}.bin", original))
-                self.slot(slot).find_element(By.CSS_SELECTOR, "[data-download]").click()
+                self.slot_action(slot, "[data-download]").click()
                 name = f"short{size}-{slot}.pal"
                 palette = self.fixture(name, browser.downloaded(self.downloads, name))
                 self.assertIn("nothing changed", self.import_into(slot, palette))
@@ -433,7 +449,7 @@ class PageTest(unittest.TestCase):
             with self.subTest(length=len(base.encode("utf-8"))):
                 path = self.fixture(base + ".bin", numbered(1024))
                 self.choose(path)
-                self.slot(3).find_element(By.CSS_SELECTOR, "[data-download]").click()
+                self.slot_action(3, "[data-download]").click()
                 self.assertEqual(browser.downloaded(self.downloads, fitted(base, "-3.pal")),
                                  palconv_output(path, 3, self.work))
                 self.import_into(3, palette)
@@ -520,7 +536,7 @@ class PageTest(unittest.TestCase):
                 subprocess.run([palslots, "unpack", path, "--format", value, "--output-dir", unpacked], check=True)
                 for slot in (0, 7, 15):
                     name = "formats" + suffix.format(slot)
-                    self.slot(slot).find_element(By.CSS_SELECTOR, "[data-download]").click()
+                    self.slot_action(slot, "[data-download]").click()
                     data = browser.downloaded(self.downloads, name)
                     with open(os.path.join(unpacked, name), "rb") as handle:
                         self.assertEqual(data, handle.read(), f"slot {slot}")
@@ -552,7 +568,7 @@ class PageTest(unittest.TestCase):
                 self.choose_format(value)
                 os.makedirs(unpacked, exist_ok=True)
                 subprocess.run([palslots, "unpack", path, "--format", value, "--output-dir", unpacked], check=True)
-                download = self.slot(3).find_element(By.CSS_SELECTOR, "[data-download]")
+                download = self.slot_action(3, "[data-download]")
                 name = download.get_attribute("title").removeprefix("Download \u2068").removesuffix("\u2069")
                 self.assertTrue(label.endswith(name.removeprefix("listed-3") + ")"), (label, name))
                 download.click()
@@ -669,7 +685,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.swatch(0, 0).get_attribute("title"), "16 32 48")
         self.assertEqual(self.whole_file("edit.bin"), expected)
         # The slot's own download is the command line's output for the new file.
-        self.slot(2).find_element(By.CSS_SELECTOR, "[data-download]").click()
+        self.slot_action(2, "[data-download]").click()
         self.assertEqual(browser.downloaded(self.downloads, "edit-2.pal"),
                          palconv_output(self.fixture("edited.bin", expected), 2, self.work))
 
@@ -697,12 +713,13 @@ class PageTest(unittest.TestCase):
             Object.defineProperty(navigator, 'clipboard', {configurable: true, value: {
                 readText: async () => 'JASC-PAL\\n0100\\n2\\n7 7 7\\n8 8 8\\n'}});
         """)
-        self.slot(6).find_element(By.CSS_SELECTOR, "[data-paste]").click()
+        self.slot_action(6, "[data-paste]").click()
         browser.wait_for(lambda: "slot 6" in self.status(), "the paste")
         expected = self.color_bytes(self.color_bytes(expected, 6, 0, (7, 7, 7)), 6, 1, (8, 8, 8))
         self.assertEqual(self.whole_file("paste.bin"), expected)
         # Text that is no palette changes nothing and says why; it goes to
         # the slot of the selected color.
+        self.swatch(4, 9).click()
         self.paste("hello")
         self.assertTrue(self.status().startswith("Cannot paste into slot 4:"), self.status())
         self.assertEqual(self.whole_file("paste.bin"), expected)
@@ -797,7 +814,7 @@ class PageTest(unittest.TestCase):
         steps.append(bytes(swap))
         self.import_into(5, palette)
         steps.append(self.color_bytes(steps[-1], 5, 0, (9, 8, 7)))
-        self.slot(3).find_element(By.CSS_SELECTOR, "[data-revert]").click()
+        self.slot_action(3, "[data-revert]").click()
         reverted = bytearray(steps[-1])
         reverted[192:256] = original[192:256]
         steps.append(bytes(reverted))
@@ -917,14 +934,14 @@ class PageTest(unittest.TestCase):
         for value, suffix in (("act", "-2.act"), ("hex", "-2.hex"), ("png-8", "-2-8x.png"), ("pal", "-2.pal")):
             with self.subTest(format=value):
                 self.choose_format(value)
-                self.slot(2).find_element(By.CSS_SELECTOR, "[data-download]").click()
+                self.slot_action(2, "[data-download]").click()
                 name = "drops" + suffix
                 browser.drop(self.driver, '[data-slot="5"] .swatches', [(name, browser.downloaded(self.downloads, name))])
                 status = browser.wait_for(lambda: name in self.status() and self.status(), "the drop's import")
                 self.assertEqual(status, f"Imported {name} into slot 5.")
                 self.assertEqual(self.shown_titles(5), self.shown_titles(2))
                 self.shows("drops.bin")
-                self.slot(5).find_element(By.CSS_SELECTOR, "[data-revert]").click()
+                self.slot_action(5, "[data-revert]").click()
         # What is no palette is refused there with the reader's own words, as the slot's Import says them.
         notes = self.fixture("notes.bin", numbered(300))
         imported = self.import_into(5, notes)
@@ -942,10 +959,11 @@ class PageTest(unittest.TestCase):
                 self.driver.set_window_size(width, 900)
                 self.open_page()
                 self.choose(self.fixture("typed.bin", original))
-                self.swatch(3, 5).click()
+                self.click_in_view(self.swatch(3, 5))
                 field = self.driver.find_element(By.ID, "hex")
                 field.clear()
                 field.send_keys("#123456")  # no Enter
+                self.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", self.swatch(6, 2))
                 ActionChains(self.driver).move_to_element(self.swatch(6, 2)).click().perform()
                 self.assertEqual(self.pressed(), ["6:2"])
                 self.assertEqual(self.focused(), self.swatch(6, 2))
@@ -979,7 +997,7 @@ class PageTest(unittest.TestCase):
                 for index, rgb in enumerate(colors):
                     expected = self.color_bytes(expected, 4, index, rgb)
                 self.assertEqual(self.whole_file("row.bin"), expected)
-                self.slot(4).find_element(By.CSS_SELECTOR, "[data-revert]").click()
+                self.slot_action(4, "[data-revert]").click()
         for text, status in (("#ff0000 #00ff0 #0000ff", 'color 1: "#00ff0" is not a hex color (#rrggbb)'),
                              ("#ff0000; red; #0000ff", 'color 1: "red" is not a hex color (#rrggbb)')):
             with self.subTest(text=text):
@@ -1031,7 +1049,7 @@ class PageTest(unittest.TestCase):
                 name = f"copy{size}.bin"
                 self.choose(self.fixture(name, original))
                 self.stub_clipboard()
-                copy = self.slot(source).find_element(By.CSS_SELECTOR, "[data-copy-slot]")
+                copy = self.slot_action(source, "[data-copy-slot]")
                 self.assertEqual(copy.accessible_name, f"Copy slot {source}'s colors")
                 copy.click()
                 colors = self.codes(source)
@@ -1041,7 +1059,7 @@ class PageTest(unittest.TestCase):
                 panel = self.driver.find_element(By.ID, "copied")
                 self.assertTrue(panel.is_displayed())
                 self.assertIn(f"From slot {source} of {name}.", panel.text)
-                self.slot(target).find_element(By.CSS_SELECTOR, "[data-paste]").click()
+                self.slot_action(target, "[data-paste]").click()
                 browser.wait_for(lambda: "Pasted" in self.status(), "the paste")
                 self.assertEqual(self.status(), said)
                 self.assertEqual(self.codes(target), colors)
@@ -1053,7 +1071,7 @@ class PageTest(unittest.TestCase):
         # Forgotten, Paste reads the clipboard again.
         self.driver.find_element(By.CSS_SELECTOR, "[data-forget]").click()
         self.assertFalse(self.driver.find_element(By.ID, "copied").is_displayed())
-        self.slot(2).find_element(By.CSS_SELECTOR, "[data-paste]").click()
+        self.slot_action(2, "[data-paste]").click()
         browser.wait_for(lambda: self.status().startswith("Pasted into slot 2"), "the clipboard's paste")
         self.assertEqual(self.shown_titles(2)[0], "1 2 3")
 
@@ -1068,7 +1086,7 @@ class PageTest(unittest.TestCase):
         self.open_page()
         self.choose(self.fixture("shared.bin", original))
         self.stub_clipboard()
-        share = self.slot(4).find_element(By.CSS_SELECTOR, "[data-share]")
+        share = self.slot_action(4, "[data-share]")
         self.assertEqual(share.accessible_name, "Share slot 4's colors as a link")
         share.click()
         colors = self.codes(4)
@@ -1085,7 +1103,7 @@ class PageTest(unittest.TestCase):
                          "16 colors: " + ", ".join("#" + code for code in colors))
         other = bytes((i * 3 + 5) % 256 for i in range(1024))
         self.choose(self.fixture("other.bin", other))
-        self.slot(11).find_element(By.CSS_SELECTOR, "[data-paste]").click()
+        self.slot_action(11, "[data-paste]").click()
         self.assertEqual(self.status(), "Pasted the colors of the link into slot 11.")
         self.assertEqual(self.whole_file("other.bin"), self.slots_colors_put(other, 11, colors))
         self.driver.find_element(By.CSS_SELECTOR, "[data-undo]").click()
@@ -1093,7 +1111,7 @@ class PageTest(unittest.TestCase):
 
         # Where the browser does not let the page write the clipboard, the link shows selected.
         self.stub_clipboard(refuse=True)
-        self.slot(0).find_element(By.CSS_SELECTOR, "[data-share]").click()
+        self.slot_action(0, "[data-share]").click()
         field = self.driver.find_element(By.ID, "share-field")
         browser.wait_for(field.is_displayed, "the link's field")
         self.assertEqual(field.get_attribute("value"), "file://" + PAGE + "#colors=" + ",".join(self.codes(0)))
@@ -1328,9 +1346,9 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(self.axe_violations(), [])
                 self.choose(path)
                 self.stub_clipboard(refuse=True)
-                self.slot(5).find_element(By.CSS_SELECTOR, "[data-copy-slot]").click()
+                self.slot_action(5, "[data-copy-slot]").click()
                 browser.wait_for(lambda: "From slot 5" in self.driver.find_element(By.ID, "copied").text, "the copy")
-                self.slot(5).find_element(By.CSS_SELECTOR, "[data-share]").click()
+                self.slot_action(5, "[data-share]").click()
                 browser.wait_for(self.driver.find_element(By.ID, "share-field").is_displayed, "the link's field")
                 with self.subTest(width=width, scheme=scheme, state="a slot copied, its link shown"):
                     self.assertEqual(self.axe_violations(), [])
@@ -1354,14 +1372,14 @@ class PageTest(unittest.TestCase):
         extended = self.color_bytes(original, 5, 0, (16, 32, 48))
         self.assertEqual(self.whole_file("r64.bin"), extended)
         # Revert of such a slot shows it as the file showed it.
-        self.slot(3).find_element(By.CSS_SELECTOR, "[data-revert]").click()
+        self.slot_action(3, "[data-revert]").click()
         self.assertEqual(self.shown_titles(3), shown[3])
         self.assertFalse(self.is_changed(3))
         self.assertTrue(self.is_changed(1))
         colors = [tuple(map(int, title.split())) for title in shown[3]]
         self.assertEqual(self.whole_file("r64.bin")[192:256], b"".join(bytes((b, g, r, 0)) for r, g, b in colors))
         # With slot 5 reverted too, the file is as short as it was, and every slot shows as it did.
-        self.slot(5).find_element(By.CSS_SELECTOR, "[data-revert]").click()
+        self.slot_action(5, "[data-revert]").click()
         self.assertEqual(self.shown_titles(1), shown[1])
         self.assertEqual(self.whole_file("r64.bin"), original)
 
@@ -2251,7 +2269,7 @@ class PageTest(unittest.TestCase):
                 self.open_page()
                 self.choose(self.RAMPS)
                 self.choose_art(self.KNIGHT)
-                self.swatch(3, 5).click()
+                self.click_in_view(self.swatch(3, 5))
                 with self.subTest(width=width, scheme=scheme, state="art in a slot"):
                     self.assertEqual(self.axe_violations(), [])
                     scroll_width, client_width, _ = self.driver.execute_script(self.WIDEST)
@@ -2267,6 +2285,7 @@ class PageTest(unittest.TestCase):
                 with self.subTest(width=width, scheme=scheme, state="the sheet, a color found"):
                     self.assertEqual(self.axe_violations(), [])
                 self.driver.find_element(By.CSS_SELECTOR, "[data-art-find]").click()
+                self.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", self.swatch(3, 9))
                 ActionChains(self.driver).key_down(Keys.SHIFT).click(self.swatch(3, 9)).key_up(Keys.SHIFT).perform()
                 self.driver.find_element(By.CSS_SELECTOR, "[data-adjust]").click()
                 self.move_sliders(60, 80, 110)
@@ -2278,6 +2297,186 @@ class PageTest(unittest.TestCase):
                 self.focused().send_keys(Keys.ESCAPE)
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
         self.driver.set_window_size(1280, 900)
+
+    # The workspace: the art, the selected slot and the open panel in one view.
+
+    OUT_OF_VIEW = """
+        // Each element not wholly inside the viewport, or hidden under another at its middle.
+        const [elements, uncovered] = arguments;
+        return elements.filter((e, i) => {
+            const b = e.getBoundingClientRect();
+            if (b.width === 0 || b.top < 0 || b.left < 0 || b.bottom > innerHeight + 0.5 || b.right > innerWidth + 0.5) {
+                return true;
+            }
+            if (!uncovered[i]) return false;
+            const at = document.elementFromPoint(b.x + b.width / 2, b.y + b.height / 2);
+            return !(at && (e === at || e.contains(at)));
+        }).map((e) => e.id || e.getAttribute("aria-label") || e.textContent.trim().slice(0, 40));
+    """
+
+    def set_viewport(self, width, height):
+        """Makes the page's viewport `width` x `height` CSS px, whatever
+        the screen leaves the window (clear_viewport ends it)."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        self.assertEqual(self.driver.execute_script("return [innerWidth, innerHeight]"), [width, height])
+
+    def clear_viewport(self):
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def out_of_view(self, *selectors, covered=()):
+        """The elements of `selectors` not inside the viewport, and of
+        `covered` not inside it or hidden under another element."""
+        elements, uncovered = [], []
+        for selector in selectors + tuple(covered):
+            found = self.driver.find_elements(By.CSS_SELECTOR, selector)
+            self.assertNotEqual(found, [], selector)
+            elements += found
+            uncovered += [selector in covered] * len(found)
+        return self.driver.execute_script(self.OUT_OF_VIEW, elements, uncovered)
+
+    def open_example(self):
+        self.driver.find_element(By.CSS_SELECTOR, "[data-example]").click()
+        browser.wait_for(lambda: "knight.png" in self.art_status(), "the example's art")
+        self.shows("ramps.bin")
+
+    SELECTED_CONTROLS = ("#picker", "#hex", "[data-copy]", "[data-adjust]", "#slot-actions [data-download]",
+                         "#slot-actions label", "#slot-actions [data-paste]", "#slot-actions [data-copy-slot]",
+                         "#slot-actions [data-share]")
+    ADJUST_CONTROLS = ("#adjust-hue", "#adjust-chroma", "#adjust-lightness", "[data-adjust-apply]",
+                       "[data-adjust-cancel]")
+
+    def test_the_art_the_selected_slot_and_the_open_panel_are_in_view_at_every_desktop_size(self):
+        try:
+            for width, height in ((1280, 800), (1366, 768), (1920, 1080)):
+                self.set_viewport(width, height)
+                self.open_page()
+                self.open_example()
+                self.swatch(12, 3).click()
+                self.check_desktop_view(width, height, "a color selected in slot 12", ())
+                ActionChains(self.driver).key_down(Keys.SHIFT).click(self.swatch(12, 9)).key_up(Keys.SHIFT).perform()
+                self.check_desktop_view(width, height, "a range selected", ())
+                self.driver.find_element(By.CSS_SELECTOR, "[data-adjust]").click()
+                self.move_sliders(40, 90, 110)
+                self.check_desktop_view(width, height, "Adjust open", self.ADJUST_CONTROLS)
+                self.focused().send_keys(Keys.ESCAPE)
+                self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+                self.check_desktop_view(width, height, "the sheet shown", ())
+                self.swatch(12, 3).click()
+                self.set_hex("#102030")
+                self.choose(self.fixture("second.bin", numbered(1024)))
+                self.swatch(12, 3).click()
+                self.assertEqual(self.ways_back(), ["Back to ramps.bin"])
+                self.check_desktop_view(width, height, "a way back listed", ("[data-back]", "[data-discard]"))
+        finally:
+            self.clear_viewport()
+
+    def check_desktop_view(self, width, height, state, more):
+        with self.subTest(size=f"{width} x {height}", state=state):
+            self.assertEqual(self.out_of_view("#art-view", '#slots [data-slot="12"]', covered=(
+                '#slots [data-slot="12"] [data-slot-number]', '#slots [data-slot="12"] [data-index="3"]',
+                *self.SELECTED_CONTROLS, *more)), [])
+            self.assertEqual(self.driver.execute_script(
+                "return [scrollX, scrollY, document.documentElement.scrollHeight <= innerHeight]"), [0, 0, True])
+            # The art is the largest region.
+            areas = self.driver.execute_script("""return ["#palette", ".panels", "#art"].map((s) => {
+                const b = document.querySelector(s).getBoundingClientRect(); return b.width * b.height; });""")
+            self.assertEqual(max(areas), areas[2], areas)
+            self.assertEqual(self.axe_violations(), [])
+
+    def test_on_a_phone_the_art_stays_at_the_top_and_the_selected_color_in_a_sheet_below(self):
+        try:
+            for width, height in ((390, 844), (360, 740)):
+                self.set_viewport(width, height)
+                self.open_page()
+                self.open_example()
+                for state, slot, index in (("a color of slot 12 tapped", 12, 3), ("one of slot 2", 2, 7),
+                                           ("Adjust open", 2, 7), ("one of slot 15", 15, 0)):
+                    with self.subTest(size=f"{width} x {height}", state=state):
+                        swatch = self.swatch(slot, index)
+                        if state == "Adjust open":
+                            self.driver.find_element(By.CSS_SELECTOR, "[data-adjust]").click()
+                            self.move_sliders(40, 100, 100)  # the slot changed: its Revert shows too
+                            browser.wait_for(lambda: self.is_changed(2), "the adjustment")
+                            more = self.ADJUST_CONTROLS + ("#slot-actions [data-revert]",)
+                        else:
+                            self.click_in_view(swatch)
+                            more = ()
+                        self.assertEqual(self.pressed(), [f"{slot}:{index}"])
+                        art = self.driver.execute_script(
+                            "const b = document.getElementById('art').getBoundingClientRect(); "
+                            "return [b.top, b.height / innerHeight];")
+                        self.assertEqual(art[0], 0)
+                        self.assertGreaterEqual(art[1], 0.35)
+                        self.assertEqual(self.out_of_view("#art-view", covered=(
+                            f'#slots [data-slot="{slot}"] [data-index="{index}"]', "#picker", "#hex",
+                            "[data-adjust]", *more)), [])
+                        self.assertEqual(self.axe_violations(), [])
+                self.focused().send_keys(Keys.ESCAPE)
+        finally:
+            self.clear_viewport()
+
+    def test_the_example_opens_as_if_chosen_and_art_before_any_file_says_where_it_shows(self):
+        self.open_page()
+        first = self.driver.find_element(By.ID, "first-use")
+        self.assertIn("custom-palette file", first.text)
+        self.assertIn(".bin", first.text)
+        self.assertIn("of any size", first.text)
+        self.assertEqual(self.driver.find_element(By.ID, "palette-file").accessible_name, "Open a custom-palette file")
+        # Art before any file: in slot 0 of an empty file, and said so.
+        self.choose_art(self.KNIGHT)
+        self.assertEqual(self.status(), "knight.png shows in slot 0 of an empty file until a custom-palette file is opened.")
+        empty_art = self.art_pixels()
+        # The example: the bundled file and sprite, as if chosen.
+        self.driver.find_element(By.CSS_SELECTOR, "[data-example]").click()
+        self.shows("ramps.bin")
+        self.assertFalse(first.is_displayed())
+        example_art = self.art_pixels()
+        self.assertNotEqual(example_art, empty_art)
+        with open(self.RAMPS, "rb") as handle:
+            ramps = handle.read()
+        self.assertIn("ramps.bin: 1,024 bytes.", self.status())
+        self.assertEqual(self.whole_file("ramps.bin"), ramps)
+        self.open_page()
+        self.choose(self.RAMPS)
+        self.choose_art(self.KNIGHT)
+        self.assertEqual(self.art_pixels(), example_art)
+
+    def test_a_slots_number_or_swatch_selects_it_for_the_slot_actions(self):
+        self.open_page()
+        self.choose(self.fixture("numbers.bin", numbered(1024)))
+        actions = self.driver.find_element(By.ID, "slot-actions")
+        def names():
+            return [e.accessible_name for e in actions.find_elements(
+                By.CSS_SELECTOR, "button:not([hidden]), input[data-import]")]
+
+        def pressed():
+            return [e.get_attribute("aria-pressed") for e in self.driver.find_elements(
+                By.CSS_SELECTOR, "#slots [data-slot-number]")].index("true")
+
+        self.assertEqual(pressed(), 0)
+        self.swatch(9, 4).click()
+        self.assertEqual(pressed(), 9)
+        self.assertEqual(names(), ["Download slot 9", "Import into slot 9", "Paste into slot 9",
+                                   "Copy slot 9's colors", "Share slot 9's colors as a link"])
+        self.slot(3).find_element(By.CSS_SELECTOR, "[data-slot-number]").click()
+        self.assertEqual(pressed(), 3)
+        self.assertEqual(self.pressed(), [])  # the color of slot 9 is no longer selected
+        self.assertFalse(self.driver.find_element(By.ID, "selection").is_displayed())
+        self.assertEqual(names()[0], "Download slot 3")
+        self.set_hex_of(3, 0, "#0a0b0c")
+        self.assertEqual(names()[-1], "Revert slot 3")
+        self.slot(4).find_element(By.CSS_SELECTOR, "[data-slot-number]").click()
+        self.assertNotIn("Revert slot 4", names())
+        # A palette dropped on the actions goes into the slot they act on.
+        browser.drop(self.driver, "#slot-actions", [("four.hex", b"0d0e0f\n")])
+        browser.wait_for(lambda: "four.hex" in self.status(), "the drop")
+        self.assertEqual(self.status(), "Imported four.hex into slot 4: color 0 replaced, 1 to 15 kept.")
+        self.assertEqual(self.shown_titles(4)[0], "13 14 15")
+
+    def set_hex_of(self, slot, index, code):
+        self.swatch(slot, index).click()
+        self.set_hex(code)
 
     # For everyone.
 
@@ -2308,7 +2507,7 @@ class PageTest(unittest.TestCase):
                 self.choose(path)
                 with self.subTest(width=width, scheme=scheme, state="a file open"):
                     self.assertEqual(self.axe_violations(), [])
-                self.swatch(3, 5).click()
+                self.click_in_view(self.swatch(3, 5))
                 self.set_hex("#ff8000")
                 with self.subTest(width=width, scheme=scheme, state="a color selected and changed"):
                     self.assertEqual(self.axe_violations(), [])
@@ -2326,22 +2525,24 @@ class PageTest(unittest.TestCase):
         self.open_page()
         self.choose(self.fixture("keys.bin", numbered(1024)))
         self.swatch(3, 5).click()
-        # Tab from the start of the page: one stop for each slot's colors,
-        # then its controls, in the order they show.
+        # Tab from the start of the page: each slot's number and one stop
+        # for its colors, then the actions on the selected slot, named for
+        # it, then the selected color's controls, in the order they show.
         self.driver.find_element(By.TAG_NAME, "h1").click()  # where sequential focus starts
         names = []
-        for _ in range(40):
+        for _ in range(50):
             ActionChains(self.driver).send_keys(Keys.TAB).perform()
             names.append(self.focused().accessible_name)
-        self.assertEqual(names[0], "Choose a palette file")
+        self.assertEqual(names[0], "Open a custom-palette file")
         self.assertEqual(names[1:3], ["Slots download as", "Download keys.bin"])
+        palette = [name.split(":")[0] for name in names[3:35]]
+        self.assertEqual(palette[:8], ["Slot 0", "slot 0, color 0", "Slot 1", "slot 1, color 0",
+                                       "Slot 2", "slot 2, color 0", "Slot 3", "slot 3, color 5"])
+        self.assertEqual(palette[30:], ["Slot 15", "slot 15, color 0"])
+        self.assertEqual(names[35:40], ["Download slot 3", "Import into slot 3", "Paste into slot 3",
+                                        "Copy slot 3's colors", "Share slot 3's colors as a link"])
         for name in ("Copy", "Color", "Hex"):
-            self.assertIn(name, names)
-        order = [name for name in names if name.endswith("slot 0") or name.endswith("slot 1")
-                 or name.startswith("slot 0,") or name.startswith("slot 1,")]
-        self.assertEqual([name.split(":")[0] for name in order[:8]], [
-            "slot 0, color 0", "Download slot 0", "Import into slot 0", "Paste into slot 0",
-            "slot 1, color 0", "Download slot 1", "Import into slot 1", "Paste into slot 1"])
+            self.assertIn(name, names[40:])
         # The focused control shows a ring.
         ActionChains(self.driver).send_keys(Keys.TAB).perform()
         self.assertNotEqual(self.driver.execute_script(
@@ -2350,7 +2551,7 @@ class PageTest(unittest.TestCase):
         swatch = self.swatch(6, 0)
         swatch.click()
         self.set_hex("#010101")
-        revert = self.slot(6).find_element(By.CSS_SELECTOR, "[data-revert]")
+        revert = self.slot_action(6, "[data-revert]")
         self.assertEqual(revert.accessible_name, "Revert slot 6")
         revert.send_keys(Keys.ENTER)
         self.assertFalse(self.is_changed(6))

@@ -1,10 +1,13 @@
 """Takes the README's screenshots of the page, showing a real palette file.
 
     screenshot.py PAGE PALETTE_FILE OUTPUT.png [--import SLOT FILE] [--select SLOT INDEX] [--art PNG]
+                  [--adjust] [--width W] [--height H]
 
-Opens PAGE in headless Chromium at desktop width, chooses PALETTE_FILE,
-imports FILE into SLOT, selects color INDEX of SLOT and opens PNG as art
-when asked, and saves the whole page.
+Opens PAGE in headless Chromium with a viewport of W x H CSS px (1280 x 800
+unless told), chooses PALETTE_FILE, imports FILE into SLOT through the slot
+actions, opens PNG as art, selects color INDEX of SLOT and opens Adjust
+when asked, and saves what the viewport shows: the page is a workspace
+that fits it.
 """
 import argparse
 import os
@@ -23,29 +26,41 @@ def main():
     parser.add_argument("--import", dest="imported", nargs=2, metavar=("SLOT", "FILE"))
     parser.add_argument("--select", nargs=2, type=int, metavar=("SLOT", "INDEX"))
     parser.add_argument("--art")
+    parser.add_argument("--adjust", action="store_true")
     parser.add_argument("--width", type=int, default=1280)
+    parser.add_argument("--height", type=int, default=800)
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="palconv-shot-") as work:
-        driver = browser.start(work, os.path.join(work, "profile"), args.width, 900)
+        driver = browser.start(work, os.path.join(work, "profile"))
         try:
+            driver.set_window_size(args.width, args.height)
+            inner = driver.execute_script("return [innerWidth, innerHeight]")
+            driver.set_window_size(2 * args.width - inner[0], 2 * args.height - inner[1])
             browser.open_page(driver, args.page)
             browser.choose(driver, args.palette)
             if args.imported:
                 slot, path = args.imported
-                driver.find_element(By.CSS_SELECTOR, f'[data-slot="{slot}"] input[data-import]').send_keys(
+                driver.find_element(By.CSS_SELECTOR, f'#slots [data-slot="{slot}"] [data-slot-number]').click()
+                driver.find_element(By.CSS_SELECTOR, "#slot-actions input[data-import]").send_keys(
                     os.path.abspath(path))
                 browser.wait_for(lambda: driver.execute_script(
                     "return document.querySelector(arguments[0]).hasAttribute('data-changed')",
-                    f'[data-slot="{slot}"]'), "the import")
+                    f'#slots [data-slot="{slot}"]'), "the import")
             if args.art:
                 driver.find_element(By.CSS_SELECTOR, "#art input[data-art-choose]").send_keys(os.path.abspath(args.art))
                 browser.wait_for(lambda: driver.execute_script(
                     "return !document.getElementById('art-view').hidden"), "the art")
             if args.select:
                 slot, index = args.select
-                driver.find_element(By.CSS_SELECTOR, f'[data-slot="{slot}"] [data-index="{index}"]').click()
-            full = driver.execute_script("return document.documentElement.scrollHeight")
-            driver.set_window_size(args.width, full + 200)
+                swatch = driver.find_element(By.CSS_SELECTOR, f'#slots [data-slot="{slot}"] [data-index="{index}"]')
+                driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", swatch)
+                swatch.click()
+            if args.adjust:
+                driver.find_element(By.CSS_SELECTOR, "[data-adjust]").click()
+                driver.execute_script("""
+                    const slider = document.getElementById("adjust-hue");
+                    slider.value = "40";
+                    slider.dispatchEvent(new Event("input", {bubbles: true}));""")
             driver.save_screenshot(args.output)
         finally:
             driver.quit()
