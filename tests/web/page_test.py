@@ -1822,14 +1822,16 @@ class PageTest(unittest.TestCase):
         canvas.send_keys("+" * 12)
         self.assertEqual(self.art_zoom(), 32)
         frame = self.driver.find_element(By.ID, "art-frame")
-        self.driver.execute_script("arguments[0].scrollIntoView({block: 'nearest'})", frame)
+        self.driver.execute_script("arguments[0].scrollIntoView({block: 'nearest'}); arguments[0].scrollTo(0, 0)",
+                                   frame)
         start = self.art_region()
-        self.assertGreater(start["right"], 60)
-        self.assertGreater(start["bottom"], 40)
-        ActionChains(self.driver).move_to_element(frame).click_and_hold().move_by_offset(-30, -20) \
-            .move_by_offset(-30, -20).release().perform()
+        # (The knight at 32x is 512 px a side: room to drag in any region the workspace gives the art.)
+        self.assertGreater(start["right"], 40)
+        self.assertGreater(start["bottom"], 30)
+        ActionChains(self.driver).move_to_element(frame).click_and_hold().move_by_offset(-20, -15) \
+            .move_by_offset(-20, -15).release().perform()
         moved = self.art_region()
-        self.assertEqual((moved["left"], moved["top"], moved["page"]), (start["left"] + 60, start["top"] + 40,
+        self.assertEqual((moved["left"], moved["top"], moved["page"]), (start["left"] + 40, start["top"] + 30,
                                                                          start["page"]))
         self.assertEqual(self.pressed(), ["0:2"])  # the drag's end is no click on a pixel
         # The wheel scrolls the region to its end, and no further: the page stays where it was.
