@@ -19,7 +19,7 @@ slot_colors colors_of_slot(std::uint8_t n)
 {
     slot_colors colors{};
     for (std::size_t k = 0; k < SLOT_COLORS; ++k) {
-        colors[k] = {static_cast<std::uint8_t>(n * 16 + k), static_cast<std::uint8_t>(k * 7), n};
+        colors[k] = {static_cast<std::uint8_t>(std::size_t{n} * 16 + k), static_cast<std::uint8_t>(k * 7), n};
     }
     return colors;
 }
