@@ -99,8 +99,9 @@ placement place_palettes(const arguments& args, bool by_name)
     }
     if (astray > 0) {
         placed.wrong +=
-            (astray == 1 ? std::string()
-                         : " (" + std::to_string(astray - 1) + " more palettes are out of their slots)") +
+            (astray == 1   ? std::string()
+             : astray == 2 ? std::string(" (1 more palette is out of its slot)")
+                           : " (" + std::to_string(astray - 1) + " more palettes are out of their slots)") +
             ": give the palettes in slot order (a shell's glob sorts name-10 before name-2), or "
             "--by-name to put each into the slot its name says; nothing was written";
     }

@@ -396,6 +396,9 @@ case_pack_puts_palettes_by_their_names() {
     [[ $(head -1 "$work/stderr") = "palslots: edit/ramps-10.gpl would go into slot 2, but its name says slot 10 (13 more palettes are out of their slots): give the palettes in slot order (a shell's glob sorts name-10 before name-2), or --by-name to put each into the slot its name says; nothing was written" ]] ||
         fail "pack of the glob said $(cat "$work/stderr")"
     [[ ! -e out.bin ]] || fail "a refused pack wrote out.bin"
+    expect 2 pack out.bin edit/ramps-1.gpl edit/ramps-0.gpl
+    [[ $(head -1 "$work/stderr") = "palslots: edit/ramps-1.gpl would go into slot 0, but its name says slot 1 (1 more palette is out of its slot): "* ]] ||
+        fail "pack of two swapped palettes said $(head -1 "$work/stderr")"
     # Every slot of the file differs from every other: each palette in its slot gives the file back.
     expect 0 pack out.bin --base ramps.bin --by-name edit/ramps-*.gpl
     cmp -s out.bin ramps.bin || fail "pack --by-name of the glob did not put each palette into its slot"
