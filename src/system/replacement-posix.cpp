@@ -12,6 +12,7 @@
 // What depends on the file system: some network file systems have no locks
 // (ENOLCK, EOPNOTSUPP), and then the file is replaced unlocked.
 #include "replacement.h"
+#include "replacement_batch.h"
 
 #include <algorithm>
 #include <array>
@@ -478,29 +479,14 @@ replacement begin_replacement(const char* path)
     }
 }
 
-void finish_replacement(replacement& replacing, std::span<const std::uint8_t> bytes)
-{
-    const std::array<std::span<const std::uint8_t>, 1> one = {bytes};
-    finish_replacements(std::span(&replacing, 1), one);
-}
-
 void finish_replacements(std::span<replacement> batch, std::span<const std::span<const std::uint8_t>> bytes,
                          batch_progress progress)
 {
     const std::size_t total = batch.size();
-    const auto told = [&](batch_step step, std::size_t done) {
-        if (progress != nullptr) {
-            progress(step, done, total);
-        }
-    };
+    const auto told = [&](batch_step step, std::size_t done) { tell(progress, step, done, total); };
     // Every replacement's own failure first, when it has one; then the step
     // that failed, if any, stops the batch at `stopped`.
-    std::size_t stopped = total;
-    for (std::size_t i = 0; i < total && stopped == total; ++i) {
-        if (batch[i].outcome != replace_outcome::replaced || i >= bytes.size()) {
-            stopped = i;
-        }
-    }
+    std::size_t stopped = first_unready(batch, bytes.size());
     int error = 0;
     std::vector<staged> files(stopped == total ? total : 0);
     std::optional<signals_held> held;
