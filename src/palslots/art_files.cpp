@@ -4,6 +4,7 @@
 #include "download_name.h"
 #include "messages.h"
 #include "open_files.h"
+#include "palette_files.h"
 #include "palette_slot.h"
 #include "png_palette.h"
 
@@ -40,7 +41,7 @@ native_string art_target(const arguments& args, const native_char* art, std::str
 }
 
 bool read_art_inputs(const native_char* file, const native_char* art, const native_char* target,
-                     art_inputs& inputs)
+                     std::string_view command_takes, art_inputs& inputs)
 {
     const file_identity written = identify_path(target);
     for (const native_char* const input : {art, file}) {
@@ -52,6 +53,11 @@ bool read_art_inputs(const native_char* file, const native_char* art, const nati
     file_contents slots = read_file(file, HEAD_BYTES);
     if (!slots.read) {
         error(read_failure(file, slots));
+        return false;
+    }
+    const std::string refusal = palette_refusal(file, slots, command_takes);
+    if (!refusal.empty()) {
+        error(refusal + ": nothing was written");
         return false;
     }
     // Its signature first: a file that begins as no PNG (/dev/zero) is refused by its first bytes.

@@ -24,9 +24,10 @@ struct art_inputs {
 };
 
 // Reads FILE and ART for writing `target`, refusing a target that is either
-// of them; false after a message.
+// of them, and a FILE that is a palette file or a PNG (`command_takes` says
+// what the command takes instead, in the message); false after a message.
 bool read_art_inputs(const native_char* file, const native_char* art, const native_char* target,
-                     art_inputs& inputs);
+                     std::string_view command_takes, art_inputs& inputs);
 
 // Writes the result of recoloring `art` to `target`, saying how many pixels
 // kept their own colors (`outside_what` ends the warning); the exit status.

@@ -51,8 +51,3 @@ std::string palette_refusal(const native_char* path, const file_contents& start,
     return name_text(path) + (is_png(start.bytes) ? ": is a PNG image" : ": is a palette file") +
            ", not a custom-palette file (" + std::string(context) + ")";
 }
-
-std::string palette_refusal(const native_char* path, std::string_view context)
-{
-    return palette_refusal(path, read_file(path, HEAD_BYTES), context);
-}

@@ -24,6 +24,3 @@ bool is_palette(const native_char* path);
 // that refuses it as a command's FILE: "NAME: is a palette file, not a
 // custom-palette file (CONTEXT)", or "is a PNG image"; else empty.
 std::string palette_refusal(const native_char* path, const file_contents& start, std::string_view context);
-
-// The same, reading the file's first bytes itself.
-std::string palette_refusal(const native_char* path, std::string_view context);

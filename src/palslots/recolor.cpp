@@ -3,7 +3,6 @@
 #include "art_files.h"
 #include "command.h"
 #include "messages.h"
-#include "palette_files.h"
 #include "palette_format.h"
 
 #include <array>
@@ -35,13 +34,9 @@ int recolor(const arguments& args)
     // Built by appending: g++ 12 warns falsely of overlapping copies in "-" + text.
     std::string suffix(1, '-');
     const native_string target = art_target(args, art, suffix.append(std::to_string(*slot)).append(".png"));
-    const std::string refusal =
-        palette_refusal(file, "recolor's FILE is the custom-palette file, ART.png comes after it");
-    if (!refusal.empty()) {
-        return error(refusal + ": nothing was written");
-    }
     art_inputs inputs;
-    if (!read_art_inputs(file, art, target.c_str(), inputs)) {
+    if (!read_art_inputs(file, art, target.c_str(),
+                         "recolor's FILE is the custom-palette file, ART.png comes after it", inputs)) {
         return STATUS_ERROR;
     }
     std::optional<slot_colors> from_colors;

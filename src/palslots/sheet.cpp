@@ -4,7 +4,6 @@
 #include "art_sheet.h"
 #include "command.h"
 #include "messages.h"
-#include "palette_files.h"
 #include "palette_format.h"
 
 #include <array>
@@ -30,13 +29,9 @@ int sheet(const arguments& args)
     const native_char* const file = args.words[0];
     const native_char* const art = args.words[1];
     const native_string target = art_target(args, art, "-slots.png");
-    const std::string refusal =
-        palette_refusal(file, "sheet's FILE is the custom-palette file, ART.png comes after it");
-    if (!refusal.empty()) {
-        return error(refusal + ": nothing was written");
-    }
     art_inputs inputs;
-    if (!read_art_inputs(file, art, target.c_str(), inputs)) {
+    if (!read_art_inputs(file, art, target.c_str(),
+                         "sheet's FILE is the custom-palette file, ART.png comes after it", inputs)) {
         return STATUS_ERROR;
     }
     every_slot slots{};
