@@ -1589,6 +1589,16 @@ class PageTest(unittest.TestCase):
         with open(out, "rb") as handle:
             return handle.read()
 
+    def choose_rgb_knight(self):
+        """Opens the knight drawn in slot 2's colors as RGBA art, not indexed: its path."""
+        from PIL import Image
+        rgb = os.path.join(self.files, "knight rgb.png")
+        with open(os.path.join(self.files, "knight-2.png"), "wb") as handle:
+            handle.write(self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "2"))
+        Image.open(os.path.join(self.files, "knight-2.png")).convert("RGBA").save(rgb)
+        self.choose_art(rgb)
+        return rgb
+
     def choose_art(self, path):
         self.driver.find_element(By.CSS_SELECTOR, "#art input[type=file][data-art-choose]").send_keys(
             os.path.abspath(path))
@@ -1611,7 +1621,6 @@ class PageTest(unittest.TestCase):
         return browser.downloaded(self.downloads, name)
 
     def test_art_downloads_are_what_palslots_recolor_and_sheet_write(self):
-        from PIL import Image
         self.open_page()
         with open(self.RAMPS, "rb") as handle:
             ramps = handle.read()
@@ -1638,11 +1647,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.download_art("knight-slots.png"), self.palslots("sheet", edited, self.KNIGHT))
         self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
         # Art that is not indexed, drawn in slot 2's colors, shown in others.
-        rgb = os.path.join(self.files, "knight rgb.png")
-        with open(os.path.join(self.files, "knight-2.png"), "wb") as handle:
-            handle.write(self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "2"))
-        Image.open(os.path.join(self.files, "knight-2.png")).convert("RGBA").save(rgb)
-        self.choose_art(rgb)
+        rgb = self.choose_rgb_knight()
         self.assertTrue(self.driver.find_element(By.ID, "art-from").is_displayed())
         Select(self.driver.find_element(By.ID, "art-from")).select_by_value("2")
         self.assertIn("drawn in slot 2's colors", self.art_status())
@@ -2079,11 +2084,7 @@ class PageTest(unittest.TestCase):
         # slot shown repaints the pixels of that color alone; one of slot 2
         # repaints the art, whose pixels of the old color keep their own.
         self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
-        rgb = os.path.join(self.files, "knight rgb.png")
-        with open(os.path.join(self.files, "knight-2.png"), "wb") as handle:
-            handle.write(self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "2"))
-        Image.open(os.path.join(self.files, "knight-2.png")).convert("RGBA").save(rgb)
-        self.choose_art(rgb)
+        rgb = self.choose_rgb_knight()
         Select(self.driver.find_element(By.ID, "art-from")).select_by_value("2")
         slot2 = [(ramps[128 + i * 4 + 2], ramps[128 + i * 4 + 1], ramps[128 + i * 4]) for i in range(16)]
         colors = [slot2[index] for index in knight]
