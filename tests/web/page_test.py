@@ -1714,7 +1714,7 @@ class PageTest(unittest.TestCase):
         const canvas = document.getElementById("art-view");
         const box = canvas.getBoundingClientRect();
         return [box.width / canvas.width, box.height / canvas.height, getComputedStyle(canvas).imageRendering,
-                document.getElementById("art-zoom").value];
+                document.getElementById("art-zoom-factor").textContent];
     """
 
     def art_zoom(self):
@@ -1811,6 +1811,41 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.art_zoom(), min(32, 2 * fit))
         self.pinch_art(200, 10)
         self.assertEqual(self.art_zoom(), 1)
+
+    def accessibility_node(self, selector):
+        """Chromium's accessibility node for the element at `selector`."""
+        root = self.driver.execute_cdp_cmd("DOM.getDocument", {})["root"]["nodeId"]
+        node = self.driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": selector})["nodeId"]
+        return self.driver.execute_cdp_cmd("Accessibility.getPartialAXTree",
+                                           {"nodeId": node, "fetchRelatives": False})["nodes"][0]
+
+    def test_the_zoom_shows_only_with_art_open_and_its_factor_is_said(self):
+        zoom = ["[data-zoom-out]", "#art-zoom", "[data-zoom-in]", "[data-zoom-fit]", "#art-backdrop"]
+        self.open_page()
+        self.choose(self.RAMPS)
+        # No art: nothing to zoom, nor any backdrop, neither seen nor offered to assistive technology.
+        for selector in zoom:
+            with self.subTest(before_art=selector):
+                self.assertFalse(self.driver.find_element(By.CSS_SELECTOR, selector).is_displayed())
+                self.assertTrue(self.accessibility_node(selector)["ignored"])
+        self.choose_art(self.KNIGHT)
+        for selector in zoom:
+            with self.subTest(with_art=selector):
+                self.assertTrue(self.driver.find_element(By.CSS_SELECTOR, selector).is_displayed())
+                self.assertFalse(self.accessibility_node(selector)["ignored"])
+        # The factor shows, and is a polite live region that says what it is.
+        factor = self.art_zoom()
+        shown = self.driver.find_element(By.ID, "art-zoom-factor")
+        self.assertEqual(shown.text, f"{factor}×")
+        node = self.accessibility_node("#art-zoom")
+        self.assertEqual(node["role"]["value"], "status")
+        live = {p["name"]: p["value"]["value"] for p in node.get("properties", [])}.get("live")
+        self.assertEqual(live, "polite")
+        self.assertEqual(self.driver.execute_script(
+            "return document.getElementById('art-zoom').textContent"), f"Zoom {factor}×")
+        self.driver.find_element(By.CSS_SELECTOR, "[data-zoom-out]").click()
+        self.assertLess(self.art_zoom(), factor)
+        self.assertEqual(shown.text, f"{self.art_zoom()}×")
 
     def test_zoomed_art_scrolls_inside_its_region_by_drag_or_wheel_and_the_page_does_not(self):
         from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
