@@ -56,7 +56,8 @@ export function zoomFactor() {
  * once there is art.
  */
 export function layOutArt() {
-  artViewControls.hidden = artCanvas.hidden; // first: they take their room from the region the art fits
+  // First: they take their room from the region the art fits.
+  for (const control of artViewControls) control.hidden = artCanvas.hidden;
   const factor = zoomFactor();
   artCanvas.style.width = `${artCanvas.width * factor}px`;
   artCanvas.style.height = `${artCanvas.height * factor}px`;

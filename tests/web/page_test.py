@@ -2428,6 +2428,15 @@ class PageTest(unittest.TestCase):
                 self.set_viewport(width, height)
                 self.open_page()
                 self.open_example()
+                with self.subTest(size=f"{width} x {height}", state="the example's 16 x 16 knight open"):
+                    # The art fills the region its controls leave: the knight at a quarter of the screen's height.
+                    region, frame, canvas = self.driver.execute_script(
+                        "return ['art', 'art-frame', 'art-view'].map((id) => "
+                        "document.getElementById(id).getBoundingClientRect().height / innerHeight);")
+                    self.assertGreaterEqual(region, 0.35)
+                    self.assertGreaterEqual(frame, 0.6 * region)
+                    self.assertGreaterEqual(canvas, 0.25)
+                    self.assertEqual(self.art_zoom() * 16, round(canvas * height))
                 for state, slot, index in (("a color of slot 12 tapped", 12, 3), ("one of slot 2", 2, 7),
                                            ("Adjust open", 2, 7), ("one of slot 15", 15, 0)):
                     with self.subTest(size=f"{width} x {height}", state=state):
