@@ -2541,29 +2541,60 @@ class PageTest(unittest.TestCase):
                 (error) => done(["axe failed: " + error]));
         """)
 
-    def test_axe_finds_no_violation_at_phone_and_desktop_width(self):
+    # Desktops' and phones' common sizes.
+    AXE_SIZES = ((1280, 800), (1366, 768), (1920, 1080), (390, 844), (360, 740))
+
+    def test_axe_finds_no_violation_in_each_state_at_each_size_light_and_dark(self):
         path = self.fixture("axe.bin", numbered(1024))
-        for width in (390, 1280):
-            for scheme in ("light", "dark"):
-                self.driver.set_window_size(width, 900)
-                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
-                self.open_page()
-                with self.subTest(width=width, scheme=scheme, state="empty"):
-                    self.assertEqual(self.axe_violations(), [])
-                self.choose(path)
-                with self.subTest(width=width, scheme=scheme, state="a file open"):
-                    self.assertEqual(self.axe_violations(), [])
-                self.click_in_view(self.swatch(3, 5))
-                self.set_hex("#ff8000")
-                with self.subTest(width=width, scheme=scheme, state="a color selected and changed"):
-                    self.assertEqual(self.axe_violations(), [])
-                self.choose(self.fixture("other.bin", numbered(64)))
-                with self.subTest(width=width, scheme=scheme, state="a way back to changes not downloaded"):
-                    self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "[data-back]").text, "Back to axe.bin")
-                    self.assertEqual(self.axe_violations(), [])
-        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
-        self.driver.set_window_size(1280, 900)
+        other = self.fixture("other.bin", numbered(64))
+
+        def shift_click(slot, index):
+            swatch = self.swatch(slot, index)
+            self.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", swatch)
+            ActionChains(self.driver).key_down(Keys.SHIFT).click(swatch).key_up(Keys.SHIFT).perform()
+            browser.wait_for(lambda: len(self.slot(slot).find_elements(By.CSS_SELECTOR, "[data-in-range]")) > 1,
+                             "the range")
+
+        def adjust():
+            self.driver.find_element(By.CSS_SELECTOR, "[data-adjust]").click()
+            self.move_sliders(60, 80, 110)
+            self.assertTrue(self.driver.find_element(By.ID, "adjust").is_displayed())
+
+        def sheet():
+            self.focused().send_keys(Keys.ESCAPE)
+            self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+            self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").get_attribute(
+                "aria-pressed"), "true")
+
+        def way_back():
+            self.choose(other)
+            self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "[data-back]").text, "Back to axe.bin")
+
+        # Each state is reached from the one before, in one page load a size and scheme.
+        states = (
+            ("empty", lambda: None),
+            ("a file open, art in its slot", lambda: (self.choose(path), self.choose_art(self.KNIGHT))),
+            ("a color of slot 12 selected and changed",
+             lambda: (self.click_in_view(self.swatch(12, 3)), self.set_hex("#ff8000"))),
+            ("a range of slot 12 selected", lambda: shift_click(12, 9)),
+            ("Adjust open on it", adjust),
+            ("the art's sheet shown", sheet),
+            ("a way back to the changes listed", way_back),
+        )
+        try:
+            for width, height in self.AXE_SIZES:
+                for scheme in ("light", "dark"):
+                    self.set_viewport(width, height)
+                    self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                        "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                    self.open_page()
+                    for state, step in states:
+                        step()
+                        with self.subTest(size=f"{width} x {height}", scheme=scheme, state=state):
+                            self.assertEqual(self.axe_violations(), [])
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+            self.clear_viewport()
 
     def focused(self):
         return self.driver.switch_to.active_element
