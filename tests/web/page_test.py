@@ -2463,6 +2463,31 @@ class PageTest(unittest.TestCase):
         finally:
             self.clear_viewport()
 
+    def test_on_a_phone_upright_or_on_its_side_every_control_of_the_art_is_inside_its_region(self):
+        controls = ("label[for=art-file]", "#art-slot", "#art-backdrop", "[data-zoom-out]", "#art-zoom",
+                    "[data-zoom-in]", "[data-zoom-fit]", "[data-art-find]", "[data-art-sheet]", "[data-art-download]")
+        try:
+            for width, height in ((390, 844), (360, 740), (844, 390), (740, 360)):
+                self.set_viewport(width, height)
+                self.open_page()
+                self.open_example()
+                for sheet in (False, True):
+                    if sheet:
+                        self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+                    with self.subTest(size=f"{width} x {height}", sheet=sheet):
+                        outside = self.driver.execute_script("""
+                            const region = document.getElementById("art").getBoundingClientRect();
+                            return arguments[0].filter((selector) => {
+                                const b = document.querySelector(selector).getBoundingClientRect();
+                                return b.width === 0 || b.left < region.left || b.top < region.top
+                                    || b.right > region.right || b.bottom > region.bottom;
+                            });""", controls)
+                        self.assertEqual(outside, [])
+                        frame = self.art_region()
+                        self.assertGreater(frame["height"], 0)
+        finally:
+            self.clear_viewport()
+
     def test_the_example_opens_as_if_chosen_and_art_before_any_file_says_where_it_shows(self):
         self.open_page()
         first = self.driver.find_element(By.ID, "first-use")
