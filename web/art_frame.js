@@ -4,7 +4,7 @@
 // it is larger (the page itself never scrolls for it), and the backdrop
 // that shows behind transparent pixels.
 import {
-  artBackdrop, artCanvas, artFrame, artViewControls, artZoom, zoomFitButton, zoomInButton, zoomOutButton,
+  artBackdrop, artCanvas, artFrame, artPanel, artViewControls, artZoom, zoomFitButton, zoomInButton, zoomOutButton,
 } from "./elements.js";
 
 // The factors the buttons, keys and wheel step through; a pinch takes any whole one between.
@@ -56,8 +56,9 @@ export function zoomFactor() {
  * once there is art.
  */
 export function layOutArt() {
-  // First: they take their room from the region the art fits.
+  // First: they, and the panel's layout with art (data-art-shown), take their room from the region the art fits.
   for (const control of artViewControls) control.hidden = artCanvas.hidden;
+  artPanel.toggleAttribute("data-art-shown", !artCanvas.hidden);
   const factor = zoomFactor();
   artCanvas.style.width = `${artCanvas.width * factor}px`;
   artCanvas.style.height = `${artCanvas.height * factor}px`;
