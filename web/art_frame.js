@@ -4,7 +4,7 @@
 // it is larger (the page itself never scrolls for it), and the backdrop
 // that shows behind transparent pixels.
 import {
-  artBackdrop, artCanvas, artFrame, artZoom, zoomFitButton, zoomInButton, zoomOutButton,
+  artBackdrop, artCanvas, artFrame, artPanel, artViewControls, artZoom, zoomFitButton, zoomInButton, zoomOutButton,
 } from "./elements.js";
 
 // The factors the buttons, keys and wheel step through; a pinch takes any whole one between.
@@ -50,16 +50,21 @@ export function zoomFactor() {
   return chosen || fitFactor();
 }
 
-/** Sizes the canvas by its factor, and shows the factor on the zoom's controls. */
+/**
+ * Sizes the canvas by its factor, and shows the factor on the zoom's
+ * controls (a live region, so that a change is said), which show only
+ * once there is art.
+ */
 export function layOutArt() {
+  // First: they, and the panel's layout with art (data-art-shown), take their room from the region the art fits.
+  for (const control of artViewControls) control.hidden = artCanvas.hidden;
+  artPanel.toggleAttribute("data-art-shown", !artCanvas.hidden);
   const factor = zoomFactor();
   artCanvas.style.width = `${artCanvas.width * factor}px`;
   artCanvas.style.height = `${artCanvas.height * factor}px`;
-  artZoom.value = `${factor}×`;
-  const shown = !artCanvas.hidden;
-  zoomInButton.disabled = !shown || factor >= MOST;
-  zoomOutButton.disabled = !shown || factor <= LEAST;
-  zoomFitButton.disabled = !shown;
+  artZoom.textContent = `${factor}×`;
+  zoomInButton.disabled = factor >= MOST;
+  zoomOutButton.disabled = factor <= LEAST;
   zoomFitButton.setAttribute("aria-pressed", String(chosen === 0));
 }
 
