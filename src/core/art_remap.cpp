@@ -26,7 +26,7 @@ constexpr std::uint8_t BIT_DEPTH = 8;
 class nearest_cache {
   public:
     nearest_cache(const std::array<oklab_color, SLOT_COLORS>& palette, std::optional<std::size_t> skipped)
-        : palette_(palette), skipped_(skipped), places_(PLACES, EMPTY)
+        : palette_(palette), skipped_(skipped), places_(PLACES, 0)
     {
     }
 
@@ -34,17 +34,19 @@ class nearest_cache {
     {
         const std::uint32_t key = (std::uint32_t{red} << 16U) | (std::uint32_t{green} << 8U) | blue;
         const std::uint32_t place = (key * 0x9E3779B1U) >> 16U;
+        // A place holds its color's 24 bits, a bit saying it holds one, and the index.
         std::uint32_t& held = places_[place];
-        if ((held >> 8U) != key) {
+        if ((held & HOLDS) == 0 || (held >> 8U) != key) {
             const std::size_t nearest = nearest_color(palette_, oklab_from_rgb({red, green, blue}), skipped_);
-            held = (key << 8U) | static_cast<std::uint32_t>(nearest);
+            held = (key << 8U) | HOLDS | static_cast<std::uint32_t>(nearest);
         }
-        return static_cast<std::uint8_t>(held & 0xFFU);
+        return static_cast<std::uint8_t>(held & INDEX);
     }
 
-  private:
+private:
     static constexpr std::size_t PLACES = std::size_t{1} << 16U;
-    static constexpr std::uint32_t EMPTY = 0xFFFFFFFFU;  // no color's key: keys are 24 bits
+    static constexpr std::uint32_t HOLDS = 0x80U;
+    static constexpr std::uint32_t INDEX = 0x7FU;
     const std::array<oklab_color, SLOT_COLORS>& palette_;
     std::optional<std::size_t> skipped_;
     std::vector<std::uint32_t> places_;
@@ -218,7 +220,7 @@ std::vector<std::uint8_t> remapped_indices(const rgba_pixels& image, const slot_
     return indices_by_color(image, palette, dither == dithering::ordered, transparent, translucent);
 }
 
-std::vector<std::uint8_t> indexed_png(std::uint32_t width, std::uint32_t height,
+std::vector<std::uint8_t> indexed_slot_png(std::uint32_t width, std::uint32_t height,
                                       std::span<const std::uint8_t> indices, const slot_colors& slot,
                                       std::optional<std::size_t> transparent)
 {
@@ -274,7 +276,7 @@ art_remapping remap_art(std::span<const std::uint8_t> art, const slot_colors& sl
     }
     const std::vector<std::uint8_t> indices =
         remapped_indices(image, slot, dither, transparent, result.translucent);
-    result.bytes = indexed_png(image.width, image.height, indices, slot, transparent);
+    result.bytes = indexed_slot_png(image.width, image.height, indices, slot, transparent);
     if (result.bytes.empty()) {
         result.error = "there is no memory to deflate the indexed image";
     }

@@ -86,6 +86,6 @@ std::vector<std::uint8_t> remapped_indices(const rgba_pixels& image, const slot_
 // The indexed PNG of `indices` (width x height of them, each below 16) with
 // the palette `slot` and, given K, its tRNS; empty when there is no memory
 // to deflate it.
-std::vector<std::uint8_t> indexed_png(std::uint32_t width, std::uint32_t height,
+std::vector<std::uint8_t> indexed_slot_png(std::uint32_t width, std::uint32_t height,
                                       std::span<const std::uint8_t> indices, const slot_colors& slot,
                                       std::optional<std::size_t> transparent);
