@@ -79,11 +79,11 @@ int learn(const arguments& args)
     }
     if (lesson.outside > 0) {
         say(name_text(sprite) + ": " + pixels_text(lesson.outside) +
-            " use palette entries 16 and above, which no slot color shows: they taught nothing");
+            " of palette entries 16 and above, which no slot color shows, taught nothing");
     }
     if (lesson.disagreeing > 0) {
         say(name_text(recolor) + ": " + pixels_text(lesson.disagreeing) +
-            " differ from the color most of their index's pixels have, which the slot took");
+            " of another color than the one most pixels of their index have, which the slot took");
     }
     return EXIT_SUCCESS;
 }

@@ -63,7 +63,7 @@ int remap(const arguments& args)
     result.outside = remapped.translucent;
     result.error = remapped.error;
     return write_art(art, target.c_str(), result,
-                     "of alpha below 128 were indexed by their color, as if opaque "
+                     "of alpha below 128, indexed by color as if opaque "
                      "(--transparent K makes them index K, transparent)");
 }
 
