@@ -36,7 +36,8 @@ rgba_pixels image_of(std::uint32_t width, std::uint32_t height, F color)
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
             const std::array<std::uint8_t, 4> c = color(x, y);
-            std::copy(c.begin(), c.end(), image.pixels.begin() + (std::ptrdiff_t{y} * width + x) * 4);
+            std::copy(c.begin(), c.end(),
+                      image.pixels.begin() + static_cast<std::ptrdiff_t>((std::size_t{y} * width + x) * 4));
         }
     }
     return image;
@@ -319,8 +320,10 @@ std::uint64_t remap_digest()
     return hash;
 }
 
-// The same bytes from every compiler the project builds with: a change
-// that moves this digest changes the files remap writes.
+// The same bytes from every compiler the project builds with: this digest
+// came out the same from g++ 12 (x86-64, and x86-64-v3 with FMA), clang 14
+// and Emscripten (wasm32, run by node). A change that moves it changes the
+// files remap writes.
 TEST(Remap, GivesTheSameBytesOnEveryCompiler)
 {
     EXPECT_EQ(remap_digest(), 0x197bacfd4093ce6aULL);
