@@ -43,7 +43,7 @@ class nearest_cache {
         return static_cast<std::uint8_t>(held & INDEX);
     }
 
-private:
+  private:
     static constexpr std::size_t PLACES = std::size_t{1} << 16U;
     static constexpr std::uint32_t HOLDS = 0x80U;
     static constexpr std::uint32_t INDEX = 0x7FU;
@@ -221,8 +221,8 @@ std::vector<std::uint8_t> remapped_indices(const rgba_pixels& image, const slot_
 }
 
 std::vector<std::uint8_t> indexed_slot_png(std::uint32_t width, std::uint32_t height,
-                                      std::span<const std::uint8_t> indices, const slot_colors& slot,
-                                      std::optional<std::size_t> transparent)
+                                           std::span<const std::uint8_t> indices, const slot_colors& slot,
+                                           std::optional<std::size_t> transparent)
 {
     std::vector<std::uint8_t> rows;
     rows.reserve(std::size_t{height} * (std::size_t{width} + 1));

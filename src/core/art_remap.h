@@ -87,5 +87,5 @@ std::vector<std::uint8_t> remapped_indices(const rgba_pixels& image, const slot_
 // the palette `slot` and, given K, its tRNS; empty when there is no memory
 // to deflate it.
 std::vector<std::uint8_t> indexed_slot_png(std::uint32_t width, std::uint32_t height,
-                                      std::span<const std::uint8_t> indices, const slot_colors& slot,
-                                      std::optional<std::size_t> transparent);
+                                           std::span<const std::uint8_t> indices, const slot_colors& slot,
+                                           std::optional<std::size_t> transparent);

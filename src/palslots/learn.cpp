@@ -93,11 +93,12 @@ int learn(const arguments& args)
 const command LEARN = {
     "learn",
     "FILE SPRITE.png RECOLORED.png --slot N [--output OUT]",
-    "slot N learned from the game's indexed sprite and a recolor of it of the\n"
-    "same size (RGB, RGBA or any PNG): color i becomes the color the recolor\n"
-    "has most often where the sprite has index i, a warning counting the\n"
-    "pixels that differ; pixels where the recolor is not opaque (alpha below\n"
-    "128) tell nothing, and a color no pixel tells of stays; into OUT, else FILE",
+    "slot N learned from the game's indexed sprite and a recolor of it of\n"
+    "the same size (RGB, RGBA or any PNG): color i becomes the color the\n"
+    "recolor has most often where the sprite has index i, a warning\n"
+    "counting the pixels that differ; pixels where the recolor is not opaque\n"
+    "(alpha below 128) tell nothing, and a color no pixel tells of stays;\n"
+    "into OUT, else FILE",
     false,
     OPTIONS,
     learn,
