@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End-to-end cases for palslots recolor and sheet, the art read back by
+# End-to-end cases for palslots recolor, sheet, remap and learn, the art read back by
 # Pillow (Debian's /usr/bin/python3 with python3-pil), an implementation of
 # PNG that is not the project's.
 #
@@ -314,6 +314,238 @@ PY
     expect 0 --help
     grep -q '^  palslots recolor FILE ART.png --slot N' "$work/stdout" || fail "--help does not show recolor"
     grep -q '^  palslots sheet FILE ART.png' "$work/stdout" || fail "--help does not show sheet"
+}
+
+# --- remap
+
+# oklab.py: Oklab by the published matrices in Python's own floating point,
+# not the project's, for checking remap's nearest colors.
+oklab_py() {
+    cat >oklab.py <<'PY'
+def linear(v):
+    c = v / 255
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+def cbrt(x):
+    return x ** (1 / 3) if x >= 0 else -((-x) ** (1 / 3))
+
+def oklab(rgb):
+    r, g, b = (linear(v) for v in rgb)
+    l = cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b)
+    m = cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b)
+    s = cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b)
+    return (0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s)
+
+def distances(rgb, colors):
+    p = oklab(rgb)
+    return [sum((x - y) ** 2 for x, y in zip(p, oklab(c))) for c in colors]
+PY
+}
+
+case_remap_indexes_each_pixel_to_its_nearest_oklab_color() {
+    need_pillow
+    cp "$here/../../examples/ramps.bin" ramps.bin
+    slots_json ramps.bin
+    oklab_py
+    # 4096 colors, every channel in steps of 17, and a 16-bit copy of them.
+    "$python" - <<'PY' || fail "Pillow could not make the art"
+from PIL import Image
+image = Image.new("RGB", (64, 64))
+image.putdata([((i % 16) * 17, (i // 16 % 16) * 17, (i // 256) * 17) for i in range(4096)])
+image.save("colors.png")
+PY
+    local slot
+    for slot in 0 3 9; do
+        expect 0 remap ramps.bin colors.png --slot "$slot"
+        [[ ! -s $work/stderr ]] || fail "remap of opaque art warned: $(cat "$work/stderr")"
+        pillow "$slot" <<'PY'
+from oklab import distances
+n = int(sys.argv[1])
+art, new = Image.open("colors.png"), Image.open("colors-indexed-%d.png" % n)
+new.load()
+assert new.mode == "P" and new.size == art.size, (new.mode, new.size)
+assert palette(new)[:16] == slot(n), "the palette is not the slot's colors"
+assert "transparency" not in new.info
+assert [c[0] for c in chunks("colors-indexed-%d.png" % n)] == ["IHDR", "PLTE", "IDAT", "IEND"]
+for rgb, index in zip(art.getdata(), new.getdata()):
+    d = distances(rgb, slot(n))
+    assert d[index] <= min(d) + 1e-9, (rgb, index, d[index], min(d), d.index(min(d)))
+PY
+    done
+}
+
+case_remap_dithers_and_gives_translucent_pixels_the_transparent_index() {
+    need_pillow
+    cp "$here/../../examples/ramps.bin" ramps.bin
+    slots_json ramps.bin
+    # A gradient whose left third is translucent, alpha 0 to 127, then 128 up.
+    "$python" - <<'PY' || fail "Pillow could not make the art"
+from PIL import Image
+image = Image.new("RGBA", (48, 20))
+image.putdata([(x * 5, 100 + y * 4, 200 - x * 4, x * 8 if x < 16 else 128 + x) for y in range(20) for x in range(48)])
+image.save("grad.png")
+PY
+    local dither
+    for dither in none ordered diffusion; do
+        expect 0 remap ramps.bin grad.png --slot 6 --dither "$dither" --output "plain-$dither.png"
+        stderr_is "grad.png: 320 pixels of alpha below 128, indexed by color as if opaque (--transparent K makes them index K, transparent)"
+        expect 0 remap ramps.bin grad.png --slot 6 --dither "$dither" --transparent 2 --output "keyed-$dither.png"
+        [[ ! -s $work/stderr ]] || fail "remap --transparent 2 warned: $(cat "$work/stderr")"
+        # The art the page and recolor take as indexed: recolor swaps its palette, silently.
+        expect 0 recolor ramps.bin "keyed-$dither.png" --slot 1 --output "recolored-$dither.png"
+        [[ ! -s $work/stderr ]] || fail "recolor of remap's art warned: $(cat "$work/stderr")"
+        expect 0 sheet ramps.bin "keyed-$dither.png" --output "sheet-$dither.png"
+    done
+    pillow <<'PY'
+art = Image.open("grad.png")
+alpha = [p[3] for p in art.getdata()]
+seen = {}
+for dither in ("none", "ordered", "diffusion"):
+    plain, keyed = Image.open("plain-%s.png" % dither), Image.open("keyed-%s.png" % dither)
+    assert plain.mode == keyed.mode == "P"
+    assert "transparency" not in plain.info
+    assert keyed.info["transparency"] == 2, keyed.info["transparency"]
+    assert [c[1] for c in chunks("keyed-%s.png" % dither) if c[0] == "tRNS"] == [bytes([255, 255, 0])]
+    assert palette(keyed)[:16] == slot(6)
+    for a, p, k in zip(alpha, plain.getdata(), keyed.getdata()):
+        assert p < 16 and k < 16
+        assert (k == 2) == (a < 128), (a, k)
+    # RGBA as Pillow shows it: the translucent pixels fully transparent, the rest opaque.
+    shown = keyed.convert("RGBA").getdata()
+    assert all((s[3] == 0) == (a < 128) and s[3] in (0, 255) for s, a in zip(shown, alpha))
+    seen[dither] = list(plain.getdata())
+    recolored = Image.open("recolored-%s.png" % dither)
+    assert list(recolored.getdata()) == list(keyed.getdata()) and palette(recolored)[:16] == slot(1)
+assert len({tuple(v) for v in seen.values()}) == 3, "two ditherings gave the same indices"
+# Dithering mixes colors where none takes the one nearest to each pixel alone.
+assert len(set(seen["ordered"])) >= len(set(seen["none"]))
+PY
+    # The name made here from the art's: ARTBASE-indexed-N.png.
+    expect 0 remap ramps.bin grad.png --slot 12 --transparent 0
+    [[ -f grad-indexed-12.png ]] || fail "remap wrote no grad-indexed-12.png"
+}
+
+case_remap_errors() {
+    need_pillow
+    numbered game.bin 1024
+    cp "$here/../../examples/knight.png" knight.png
+    cp knight.png knight-kept.png
+    local want args
+    while IFS='|' read -r want args; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 2 $args
+        [[ $(head -1 "$work/stderr") = "palslots: $want" && $(wc -l <"$work/stderr") = 2 ]] ||
+            fail "palslots $args: $(cat "$work/stderr")"
+    done <<'ROWS'
+remap needs the slot to index the art to: --slot N|remap game.bin knight.png
+remap takes FILE and ART|remap game.bin --slot 1
+--slot '16' is no slot: a slot is 0 to 15|remap game.bin knight.png --slot 16
+--dither 'floyd' is no dithering: none, ordered or diffusion|remap game.bin knight.png --slot 1 --dither floyd
+--transparent '16' is no color of a slot: 0 to 15|remap game.bin knight.png --slot 1 --transparent 16
+--transparent 'x' is no color of a slot: 0 to 15|remap game.bin knight.png --slot 1 --transparent x
+ROWS
+    expect 1 remap game.bin knight.png --slot 2 --output knight.png
+    stderr_is "knight.png: is knight.png itself: nothing was written"
+    expect 1 remap game.bin knight.png --slot 2 --output game.bin
+    stderr_is "game.bin: is game.bin itself: nothing was written"
+    expect 1 remap knight.png knight.png --slot 2 --output out.png
+    stderr_is "knight.png: is a PNG image, not a custom-palette file (remap's FILE is the custom-palette file, ART.png comes after it): nothing was written"
+    cp knight.png broken.png
+    printf '\x01' | dd of=broken.png bs=1 seek=45 conv=notrunc status=none
+    expect 1 remap game.bin broken.png --slot 1
+    [[ $(cat "$work/stderr") = "broken.png: byte "*": the PLTE chunk's CRC is 0x"*", its type and data give 0x"* ]] ||
+        fail "a broken PLTE: $(cat "$work/stderr")"
+    [[ -z $(find . -name 'broken-*' -o -name 'out.png' -o -name '*.replace*') ]] ||
+        fail "a refused remap wrote $(find . -name 'broken-*' -o -name 'out.png' -o -name '*.replace*')"
+    cmp -s knight.png knight-kept.png || fail "a refused remap changed the art"
+}
+
+# --- learn
+
+case_learn_takes_a_slot_from_a_recolored_sprite() {
+    need_pillow
+    cp "$here/../../examples/ramps.bin" ramps.bin
+    cp ramps.bin ramps-kept.bin
+    cp "$here/../../examples/knight.png" knight.png
+    # The knight in slot 3's colors, as an artist's RGB file (opaque: without
+    # the color key that Pillow makes of the knight's transparent index).
+    expect 0 recolor ramps.bin knight.png --slot 3 --output knight-3.png
+    "$python" -c 'from PIL import Image; Image.open("knight-3.png").convert("RGB").save("knight-rgb.png", transparency=None)' ||
+        fail "Pillow could not make the RGB recolor"
+    expect 0 learn ramps.bin knight.png knight-rgb.png --slot 9 --output learned.bin
+    [[ ! -s $work/stderr ]] || fail "an agreeing recolor warned: $(cat "$work/stderr")"
+    cmp -s ramps.bin ramps-kept.bin || fail "learn --output changed FILE"
+    "${tool[@]}" show learned.bin --json >learned.json || fail "show learned.bin failed"
+    slots_json ramps.bin
+    pillow <<'PY'
+learned = [[tuple(int(c[i:i + 2], 16) for i in (1, 3, 5)) for c in s["colors"]] for s in json.load(open("learned.json"))["slots"]]
+used = set(Image.open("knight.png").getdata())
+for i in range(16):
+    want = slot(3)[i] if i in used else slot(9)[i]
+    assert learned[9][i] == want, (i, learned[9][i], want)
+for n in range(16):
+    assert n == 9 or learned[n] == slot(n), n
+PY
+    # One pixel painted over, in place: the slot still takes the most
+    # frequent color, and the one pixel is counted.
+    "$python" - <<'PY' || fail "Pillow could not paint the pixel"
+from PIL import Image
+image = Image.open("knight-rgb.png")
+image.putpixel((8, 8), (1, 2, 3))
+image.save("knight-painted.png")
+PY
+    cp learned.bin in-place.bin
+    expect 0 learn in-place.bin knight.png knight-painted.png --slot 9
+    stderr_is "knight-painted.png: 1 pixel of another color than the one most pixels of their index have, which the slot took"
+    cmp -s in-place.bin learned.bin || fail "one pixel in another color changed the slot"
+}
+
+case_learn_errors() {
+    need_pillow
+    numbered game.bin 1024
+    cp game.bin game-kept.bin
+    cp "$here/../../examples/knight.png" knight.png
+    "$python" - <<'PY' || fail "Pillow could not make the art"
+from PIL import Image
+Image.open("knight.png").convert("RGB").save("rgb.png")
+Image.open("knight.png").convert("RGB").resize((16, 15)).save("short.png")
+PY
+    local want args
+    while IFS='|' read -r want args; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 2 $args
+        [[ $(head -1 "$work/stderr") = "palslots: $want" && $(wc -l <"$work/stderr") = 2 ]] ||
+            fail "palslots $args: $(cat "$work/stderr")"
+    done <<'ROWS'
+learn needs --slot N, the slot to change (0 to 15)|learn game.bin knight.png rgb.png
+learn takes FILE, SPRITE and RECOLORED|learn game.bin knight.png --slot 1
+'16' is no slot: --slot takes 0 to 15|learn game.bin knight.png rgb.png --slot 16
+ROWS
+    while IFS='|' read -r want args; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 1 $args
+        stderr_is "$want"
+    done <<'ROWS'
+short.png: the recolor is 16 x 15 pixels, the sprite 16 x 16 pixels: a recolor has its sprite's size|learn game.bin knight.png short.png --slot 1
+rgb.png: the sprite is not indexed: learn takes the game's indexed sprite first, its recolor after it|learn game.bin rgb.png knight.png --slot 1
+rgb.png: is rgb.png itself: nothing was written|learn game.bin knight.png rgb.png --slot 1 --output rgb.png
+knight.png: is knight.png itself: nothing was written|learn game.bin knight.png rgb.png --slot 1 --output knight.png
+game.bin: is game.bin itself: leave --output out for an edit in place (with --output, FILE is never changed): nothing was written|learn game.bin knight.png rgb.png --slot 1 --output game.bin
+ROWS
+    expect 1 learn knight.png knight.png rgb.png --slot 1
+    [[ $(cat "$work/stderr") = "knight.png: is knight.png itself: nothing was written" ]] ||
+        fail "the sprite as FILE: $(cat "$work/stderr")"
+    cp rgb.png broken.png
+    printf '\x01' | dd of=broken.png bs=1 seek=20 conv=notrunc status=none
+    expect 1 learn game.bin knight.png broken.png --slot 1
+    [[ $(cat "$work/stderr") = "broken.png: byte "*": the IHDR chunk's CRC is 0x"* ]] ||
+        fail "a broken recolor: $(cat "$work/stderr")"
+    expect 1 learn game.bin knight.png missing.png --slot 1
+    [[ $(cat "$work/stderr") = "palslots: missing.png: cannot be read: "* ]] || fail "a missing recolor: $(cat "$work/stderr")"
+    cmp -s game.bin game-kept.bin || fail "a refused learn changed FILE"
+    [[ -z $(find . -name '*.replace*') ]] || fail "a temporary file was left: $(find . -name '*.replace*')"
 }
 
 run_suite "$@"
