@@ -31,6 +31,11 @@ const BLINK_MS = 400; // how long the found color shows each way
  * @typedef {Object} Art
  * @property {ArtView} view
  * @property {string} name  the file's name, which the downloads are named after
+ * @property {Uint8Array | null} from  art not indexed: the colors of the slot it is drawn in, as they were
+ *   when it was opened in them, which make it an index map (a pixel of color k shows color k of any slot,
+ *   and follows its edits); null until first drawn, and for indexed art
+ * @property {number} fromSlot  the slot `from` was taken from
+ * @property {OpenFile | null} fromFile  the file `from` was taken from
  */
 
 /** @type {Art | null} */
@@ -92,12 +97,22 @@ function colorsOf(core, file, slot) {
 }
 
 /**
- * The slot non-indexed art is drawn in; null for indexed art.
+ * The colors non-indexed art is drawn in, null for indexed art: those of
+ * the slot chosen as it was when the art was opened in it (or another file
+ * opened), so that an edit of the slot recolors the art's pixels of that
+ * color rather than leaving them in no color of it.
  * @param {PalconvCore} core
  * @param {OpenFile | null} file
  */
 function fromColors(core, file) {
-  return art && !art.view.indexed() ? colorsOf(core, file, Number(artFrom.value)) : null;
+  if (!art || art.view.indexed()) return null;
+  const slot = Number(artFrom.value);
+  if (art.from === null || art.fromSlot !== slot || art.fromFile !== file) {
+    art.from = colorsOf(core, file, slot);
+    art.fromSlot = slot;
+    art.fromFile = file;
+  }
+  return art.from;
 }
 
 /**
@@ -131,7 +146,7 @@ export async function openArt(core, chosen, ignored = 0) {
     return null;
   }
   if (art) art.view.delete();
-  art = { view, name: chosen.name };
+  art = { view, name: chosen.name, from: null, fromSlot: -1, fromFile: null };
   described = "";
   openNote = note;
   if (sheetShown && !sheetFits()) showSheet(false);

@@ -2117,7 +2117,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.art_differences(pixels, width, list(Image.open(sheet).convert("RGBA").getdata())), [])
         # Art that is not indexed, drawn in slot 2's colors: an edit of the
         # slot shown repaints the pixels of that color alone; one of slot 2
-        # repaints the art, whose pixels of the old color keep their own.
+        # leaves the art in slot 5 as it was, its pixels being slot 2's
+        # indices as opened.
         self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
         rgb = self.choose_rgb_knight()
         Select(self.driver.find_element(By.ID, "art-from")).select_by_value("2")
@@ -2136,14 +2137,70 @@ class PageTest(unittest.TestCase):
         self.swatch(2, unique).click()
         self.set_hex("#fe01fd")
         Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("5")
-        edited = self.fixture("edited rgb.bin", self.whole_file("ramps.bin"))
+        edited = self.whole_file("ramps.bin")
+        self.assertNotEqual(edited[128:192], ramps[128:192])
+        as_opened = self.fixture("edited rgb.bin", edited[:128] + ramps[128:192] + edited[192:])
         recolored = os.path.join(self.files, "recolored.png")
         with open(recolored, "wb") as handle:
-            handle.write(self.palslots("recolor", edited, rgb, "--slot", "5", "--from", "2"))
+            handle.write(self.palslots("recolor", as_opened, rgb, "--slot", "5", "--from", "2"))
         pixels, width = self.art_pixels()
         self.assertEqual(
             self.art_differences(pixels, width, list(Image.open(recolored).convert("RGBA").getdata())), [])
-        self.assertIn("pixels are in none of them", self.art_status())
+        self.assertNotIn("none of them", self.art_status())
+
+    def test_art_drawn_in_a_slot_becomes_its_index_map_that_follows_the_slots_edits(self):
+        from PIL import Image
+        knight = list(Image.open(self.KNIGHT).getdata())
+        self.open_page()
+        with open(self.RAMPS, "rb") as handle:
+            ramps = handle.read()
+        self.choose(self.fixture("ramps.bin", ramps))
+        # The knight in slot 3's colors as RGBA art, three pixels of index
+        # 11 in a color of no slot.
+        drawn = os.path.join(self.files, "knight-3.png")
+        with open(drawn, "wb") as handle:
+            handle.write(self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "3"))
+        image = Image.open(drawn).convert("RGBA")
+        foreign = [i for i, index in enumerate(knight) if index == 11][:3]
+        for i in foreign:
+            image.putpixel((i % 16, i // 16), (200, 100, 50, 255))
+        rgb = os.path.join(self.files, "knight drawn.png")
+        image.save(rgb)
+        self.choose_art(rgb)
+        Select(self.driver.find_element(By.ID, "art-from")).select_by_value("3")
+        Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("3")
+        self.assertIn("drawn in slot 3's colors", self.art_status())
+        self.assertIn("3 pixels are in none of them", self.art_status())
+        before, width = self.art_pixels()
+        # An edit of color 5 of slot 3 recolors the pixels of color 5, and
+        # those alone; undo and redo follow.
+        self.swatch(3, 5).click()
+        self.set_hex("#a0b0c0")
+        after, _ = self.art_pixels()
+        self.assertIn(5, knight)
+        for i, index in enumerate(knight):
+            with self.subTest(pixel=i, index=index):
+                if index == 5:
+                    self.assertEqual(after[i * 4:i * 4 + 4], [160, 176, 192, 255])
+                else:
+                    self.assertEqual(after[i * 4:i * 4 + 4], before[i * 4:i * 4 + 4])
+        for i in foreign:
+            self.assertEqual(after[i * 4:i * 4 + 4], [200, 100, 50, 255])
+        self.assertIn("3 pixels are in none of them", self.art_status())
+        self.driver.find_element(By.CSS_SELECTOR, "[data-undo]").click()
+        self.assertEqual(self.art_pixels()[0], before)
+        self.driver.find_element(By.CSS_SELECTOR, "[data-redo]").click()
+        self.assertEqual(self.art_pixels()[0], after)
+        # Another slot shows the same indices, and downloads what palslots
+        # recolor writes from slot 3's colors as the art was drawn in them.
+        Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("7")
+        expected = self.palslots("recolor", self.RAMPS, rgb, "--slot", "7", "--from", "3")
+        other = os.path.join(self.files, "knight drawn-7 expected.png")
+        with open(other, "wb") as handle:
+            handle.write(expected)
+        pixels, width = self.art_pixels()
+        self.assertEqual(self.art_differences(pixels, width, list(Image.open(other).convert("RGBA").getdata())), [])
+        self.assertEqual(self.download_art("knight drawn-7.png"), expected)
 
     def test_art_that_cannot_be_used_is_reported_and_changes_nothing(self):
         from PIL import Image
@@ -2241,12 +2298,15 @@ class PageTest(unittest.TestCase):
         self.choose(self.RAMPS)
         self.assertIn("slot3.png: 4 × 4 pixels, drawn in slot 3's colors.", self.art_status())
         self.assertNotIn("none", self.art_status())
-        # An edit of slot 3 takes a color, and its pixel, out of it.
+        # An edit of slot 3 recolors its color's pixel, which stays of it.
         unique = next(i for i, color in enumerate(slot3) if slot3.count(color) == 1)
         self.swatch(3, unique).click()
         self.set_hex("#12fe34" if (0x12, 0xFE, 0x34) not in slot3 else "#12fe35")
-        browser.wait_for(lambda: "1 pixel is in none of them" in self.art_status(), "the edit in the art's status")
+        pixels, _ = self.art_pixels()
+        self.assertEqual(pixels[unique * 4:unique * 4 + 2], [0x12, 0xFE])
+        self.assertNotIn("none", self.art_status())
         self.driver.find_element(By.CSS_SELECTOR, "[data-undo]").click()
+        self.assertEqual(self.art_pixels()[0][unique * 4:unique * 4 + 3], list(slot3[unique]))
         self.assertNotIn("none", self.art_status())
 
     def test_files_dropped_with_the_art_on_its_panel_are_said_to_be_ignored(self):
