@@ -8,8 +8,8 @@
 // web/art_frame.js scales by a whole factor.
 import { keepInView, layOutArt, zoomToFit } from "./art_frame.js";
 import {
-  artCanvas, artCursor, artDownload, artFind, artFrame, artFrom, artFromLabel, artPanel, artPixel, artSheet,
-  artSlot, artStatus, artTiles,
+  artCanvas, artCursor, artDownload, artFind, artFrame, artFrom, artFromLabel, artMakers, artPanel, artPixel,
+  artSheet, artSlot, artStatus, artTiles,
 } from "./elements.js";
 import { paintTile } from "./art_tiles.js";
 import {
@@ -19,6 +19,7 @@ import {
 /**
  * @typedef {import("./core.js").PalconvCore} PalconvCore
  * @typedef {import("./core.js").ArtView} ArtView
+ * @typedef {import("./core.js").Bytes} Bytes
  * @typedef {import("./open_file.js").OpenFile} OpenFile
  * @typedef {import("./status.js").Part} Part
  */
@@ -36,6 +37,11 @@ const BLINK_MS = 400; // how long the found color shows each way
  *   and follows its edits); null until first drawn, and for indexed art
  * @property {number} fromSlot  the slot `from` was taken from
  * @property {OpenFile | null} fromFile  the file `from` was taken from
+ * @property {Bytes} bytes  the art's PNG
+ * @property {{bytes: Bytes, name: string}} source  the art as opened, which the art made from it
+ *   (web/art_import.js) is made from
+ * @property {{slot: number, colors: Uint8Array} | null} madeFor  art made for a slot's colors: the
+ *   slot and its colors, in which the art downloads as made, under its own name
  */
 
 /** @type {Art | null} */
@@ -61,7 +67,7 @@ const cursor = { x: 0, y: 0 };
  * @param {Part[]} parts
  * @param {boolean} [isError]
  */
-function sayArt(parts, isError = false) {
+export function sayArt(parts, isError = false) {
   artStatus.replaceChildren(...nodes(parts));
   artStatus.classList.toggle("error", isError);
 }
@@ -92,7 +98,7 @@ export function artSlotShown() {
  * @param {OpenFile | null} file
  * @param {number} slot
  */
-function colorsOf(core, file, slot) {
+export function colorsOf(core, file, slot) {
   return file ? file.colors(slot) : core.slot_colors(new Uint8Array(0), slot);
 }
 
@@ -145,8 +151,48 @@ export async function openArt(core, chosen, ignored = 0) {
     sayArt(["Cannot use ", named(chosen.name), ` as art: ${error}${end}`], true);
     return null;
   }
+  takeArt(view, bytes, chosen.name, { bytes, name: chosen.name }, null, note);
+  return art;
+}
+
+/**
+ * Shows art made from the open art (web/art_import.js), `bytes` a PNG the
+ * core made, named `name`, for the slot and colors `madeFor`; `note` said
+ * after its description: whether it could be shown.
+ * @param {PalconvCore} core
+ * @param {Bytes} bytes
+ * @param {string} name
+ * @param {{slot: number, colors: Uint8Array}} madeFor
+ * @param {string} note
+ */
+export function showMadeArt(core, bytes, name, madeFor, note) {
+  if (!art) return false;
+  const view = new core.ArtView(bytes);
+  if (view.error() !== "") {
+    sayArt(["Cannot show ", named(name), `: ${view.error()}`], true);
+    view.delete();
+    return false;
+  }
+  takeArt(view, bytes, name, art.source, madeFor, note);
+  return true;
+}
+
+/** The open art: its PNG, name and whether it is indexed, and the art as opened; null for none. */
+export function openArtFile() {
+  return art && { bytes: art.bytes, name: art.name, indexed: art.view.indexed(), source: art.source };
+}
+
+/**
+ * @param {ArtView} view
+ * @param {Bytes} bytes
+ * @param {string} name
+ * @param {{bytes: Bytes, name: string}} source
+ * @param {{slot: number, colors: Uint8Array} | null} madeFor
+ * @param {string} note
+ */
+function takeArt(view, bytes, name, source, madeFor, note) {
   if (art) art.view.delete();
-  art = { view, name: chosen.name, from: null, fromSlot: -1, fromFile: null };
+  art = { view, name, from: null, fromSlot: -1, fromFile: null, bytes, source, madeFor };
   described = "";
   openNote = note;
   if (sheetShown && !sheetFits()) showSheet(false);
@@ -158,8 +204,7 @@ export async function openArt(core, chosen, ignored = 0) {
   placeCursor();
   artPixel.textContent = "";
   zoomToFit();
-  for (const control of [artFind, artSheet, artDownload]) control.disabled = false;
-  return art;
+  for (const control of [artFind, artSheet, artDownload, ...artMakers]) control.disabled = false;
 }
 
 /** Whether the art is small enough for a sheet. */
@@ -312,7 +357,7 @@ export function drawArt(core, file, slots = null) {
   }
   const where = sheetShown ? "all 16 slots" : `slot ${shown}`;
   artCanvas.setAttribute("aria-label", `${art.name} in ${where}`);
-  artDownload.textContent = `Download ${downloadName(core)}`;
+  artDownload.textContent = `Download ${downloadName(core, file)}`;
   describeArt(movedTo);
 }
 
@@ -320,8 +365,10 @@ export function drawArt(core, file, slots = null) {
  * The name of the art's download in the view shown: ARTBASE-N.png, or
  * ARTBASE-slots.png for the sheet, as palslots names them.
  * @param {PalconvCore} core
+ * @param {OpenFile | null} file
  */
-function downloadName(core) {
+function downloadName(core, file) {
+  if (madeShown(core, file)) return art.name;
   const suffix = sheetShown ? "-slots.png" : `-${artSlotShown()}.png`;
   return core.download_name(core.base_name(art.name), suffix);
 }
@@ -334,6 +381,7 @@ function downloadName(core) {
  */
 export function artDownloadFile(core, file) {
   if (!art) return null;
+  if (madeShown(core, file)) return { name: art.name, bytes: art.bytes };
   const from = fromColors(core, file);
   let made;
   if (sheetShown) {
@@ -347,7 +395,20 @@ export function artDownloadFile(core, file) {
     sayArt(["Cannot download ", named(art.name), ` recolored: ${made.error}`], true);
     return null;
   }
-  return { name: downloadName(core), bytes: made.bytes };
+  return { name: downloadName(core, file), bytes: made.bytes };
+}
+
+/**
+ * Whether the art was made for the slot shown, and shows in the colors it
+ * was made for: its download is then the art as made.
+ * @param {PalconvCore} core
+ * @param {OpenFile | null} file
+ */
+function madeShown(core, file) {
+  const made = art.madeFor;
+  if (made === null || sheetShown || made.slot !== artSlotShown()) return false;
+  const colors = colorsOf(core, file, made.slot);
+  return colors.every((byte, i) => byte === made.colors[i]);
 }
 
 /**

@@ -59,6 +59,8 @@
  * @property {number} ART_SHEET_LARGEST_SIDE  the widest and tallest art a sheet takes
  * @property {new (art: Uint8Array) => ArtView} ArtView
  *   a PNG read as art (web/art_view.cpp); its error() is "" when it can be used
+ * @property {function(Uint8Array, Uint8Array, string, number): RemapResult} remapped_art
+ *   (art, a slot's colors, dither, transparent index or -1): the bytes palslots remap writes (web/art_remap.cpp)
  * Every function that takes a slot gives null for one that is not a slot.
  *
  * One of core.SlotExtent's values.
@@ -94,6 +96,12 @@
  * @property {number} width
  * @property {number} height
  * @property {number} outside  pixels left in the art's own colors
+ *
+ * @typedef {Object} RemapResult
+ * @property {boolean} ok
+ * @property {string} error   why there is none when not
+ * @property {number} translucent  pixels of alpha below 128 indexed by their color
+ * @property {Bytes} [bytes]  the indexed PNG when ok
  *
  * @typedef {Object} ArtResult
  * @property {boolean} ok

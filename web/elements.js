@@ -53,7 +53,11 @@ export const artTiles = byId("art-tiles", HTMLElement);
 export const artCursor = byId("art-cursor", HTMLElement);
 export const artPixel = byId("art-pixel", HTMLElement);
 /** What shows only once there is art: the zoom and the backdrop. */
-export const artViewControls = [byId("art-zoom-controls", HTMLElement), byId("art-backdrop-label", HTMLElement)];
+export const artViewControls = [byId("art-zoom-controls", HTMLElement), byId("art-backdrop-label", HTMLElement),
+  byId("art-make", HTMLElement)];
+export const artDither = byId("art-dither", HTMLSelectElement);
+/** What makes art or colors from the open art (web/art_import.js): usable once there is art. */
+export const artMakers = [byId("art-remap", HTMLButtonElement)];
 export const artZoom = byId("art-zoom-factor", HTMLElement);
 export const zoomInButton = byId("art-zoom-in", HTMLButtonElement);
 export const zoomOutButton = byId("art-zoom-out", HTMLButtonElement);

@@ -11,6 +11,7 @@ import {
   openArt, setUpArt, toggleFind, toggleSheet,
 } from "./art.js";
 import { showBackdrop, zoomClick, zoomKey } from "./art_frame.js";
+import { remapArt } from "./art_import.js";
 import { inflatedBlock, startCore } from "./core.js";
 import {
   applyHex, copySelected, dragSwatch, dropSwatch, extendSelection, pasteFromClipboard, pasteInto, pickerLetGo,
@@ -400,6 +401,8 @@ function artClick(target, event) {
   } else if (target.closest("[data-art-download]")) {
     const made = artDownloadFile(core, current);
     if (made) saveFile(made.name, [made.bytes]);
+  } else if (target.closest("[data-art-remap]")) {
+    if (remapArt(core, current)) redrawArt();
   }
 }
 

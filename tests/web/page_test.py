@@ -2202,6 +2202,51 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.art_differences(pixels, width, list(Image.open(other).convert("RGBA").getdata())), [])
         self.assertEqual(self.download_art("knight drawn-7.png"), expected)
 
+    def gradient_art(self, name, width=24, height=20):
+        """RGBA art in no slot's colors: a gradient, its last row of alpha below 128; its path."""
+        from PIL import Image
+        image = Image.new("RGBA", (width, height))
+        image.putdata([(x * 255 // (width - 1), y * 255 // (height - 1), (x * y) % 256, 60 if y == height - 1 else 255)
+                       for y in range(height) for x in range(width)])
+        path = os.path.join(self.files, name)
+        image.save(path)
+        return path
+
+    def test_art_indexed_to_the_slot_shown_is_what_palslots_remap_writes(self):
+        from PIL import Image
+        self.open_page()
+        self.choose(self.RAMPS)
+        art = self.gradient_art("sky.png")
+        self.choose_art(art)
+        # (the slot shown, the dithering)
+        for slot, dither in ((4, "none"), (9, "ordered"), (12, "diffusion"), (4, "diffusion")):
+            with self.subTest(slot=slot, dither=dither):
+                Select(self.driver.find_element(By.ID, "art-slot")).select_by_value(str(slot))
+                Select(self.driver.find_element(By.ID, "art-dither")).select_by_value(dither)
+                self.driver.find_element(By.CSS_SELECTOR, "[data-art-remap]").click()
+                browser.wait_for(lambda: f"sky-indexed-{slot}.png" in self.art_status(), "the indexed art")
+                self.assertIn("24 pixels of alpha below 128", self.art_status())
+                expected = self.palslots("remap", self.RAMPS, art, "--slot", str(slot), "--dither", dither)
+                remapped = os.path.join(self.files, f"expected-{slot}-{dither}.png")
+                with open(remapped, "wb") as handle:
+                    handle.write(expected)
+                pixels, width = self.art_pixels()
+                self.assertEqual(width, 24)
+                self.assertEqual(self.art_differences(pixels, width, list(Image.open(remapped).convert("RGBA").getdata())),
+                                 [])
+                self.assertEqual(self.download_art(f"sky-indexed-{slot}.png"), expected)
+        # The indexed art in another slot is what palslots recolor makes of it.
+        Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("7")
+        self.assertEqual(self.download_art("sky-indexed-4-7.png"),
+                         self.palslots("recolor", self.RAMPS, remapped, "--slot", "7"))
+        # After an edit of its slot, its download follows the colors as they stand.
+        Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("4")
+        self.swatch(4, 2).click()
+        self.set_hex("#123456")
+        edited = self.fixture("edited.bin", self.whole_file("ramps.bin"))
+        self.assertEqual(self.download_art("sky-indexed-4-4.png"),
+                         self.palslots("recolor", edited, remapped, "--slot", "4"))
+
     def test_art_that_cannot_be_used_is_reported_and_changes_nothing(self):
         from PIL import Image
         with open(self.KNIGHT, "rb") as handle:
