@@ -16,9 +16,17 @@
 #     `/usr/bin/convert IMG -dither None -colors 16 OUT.png`, each writing
 #     its PNG
 #
-# and the geometric means, and exits 1 when palslots is outside its bounds:
-# on any image a figure above pngquant's or ImageMagick's, or a time above
-# pngquant's; a geometric mean above 0.85 times pngquant's.
+# and the geometric means. Then, where Emscripten is installed, the time of
+# the palette in the page's engine: bench/quantize_timing.cpp built natively
+# (g++) and as WebAssembly (em++, the page's flags: -O2 for the palette, as
+# web/CMakeLists.txt builds it, -Oz for the rest) and run by Node on the
+# photographs, each build's colors and figure compared byte for byte.
+#
+# It exits 1 when palslots is outside its bounds: on any image a figure
+# above pngquant's or ImageMagick's, or a time above pngquant's; a
+# geometric mean above 0.85 times pngquant's; a 512 x 512 photograph
+# (astronaut, chelsea, coffee) quantized from its pixels in 100 ms or more
+# in WebAssembly; or the two builds giving different palettes.
 #
 #   bench/quantize.sh            builds the release preset first
 #   PALSLOTS=path bench/quantize.sh   measures that palslots instead
@@ -107,4 +115,39 @@ verdict=ok
 awk -v r="$ratio" 'BEGIN { exit !(r <= 0.85) }' || { verdict=OUT; status=1; }
 printf '%-26s %8s %8s %8s  %s\n' "geometric mean ($n)" "$geo_ours" "$geo_pngquant" "$geo_magick" \
     "palslots / pngquant $ratio (bound 0.85): $verdict"
+
+if command -v em++ >/dev/null && command -v node >/dev/null; then
+    sources=("$repo/src/core/oklab.cpp" "$repo/src/core/srgb_gamut.cpp" "$repo/src/core/formats/png_chunks.cpp"
+        "$repo/src/core/formats/png_image_data.cpp" "$repo/src/core/formats/png_pixels.cpp" "$repo/src/core/text_lines.cpp")
+    flags=(-std=c++20 -ffp-contract=off -I"$repo/src/core" -I"$repo/src/core/formats" -isystem /usr/include/stb)
+    g++ -O2 -fno-tree-slp-vectorize "${flags[@]}" "$repo/bench/quantize_timing.cpp" "$repo/src/core/picture_palette.cpp" \
+        "${sources[@]}" -o timing
+    export EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
+    em++ -O2 "${flags[@]}" -c "$repo/src/core/picture_palette.cpp" -o picture_palette.o
+    em++ -Oz "${flags[@]}" "$repo/bench/quantize_timing.cpp" picture_palette.o "${sources[@]}" \
+        -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1 -o timing.js
+    photos=("${images[@]:0:5}")
+    ./timing "${photos[@]}" >native.txt
+    node timing.js "${photos[@]}" >wasm.txt
+    echo
+    printf '%-26s %12s %12s  %s\n' "WebAssembly (Node)" "ms whole" "ms quantize" "verdict"
+    while read -r path whole _ _ quantize _; do
+        verdict=ok
+        case $path in
+        */astronaut.png | */chelsea.png | */coffee.png)
+            awk -v t="$quantize" 'BEGIN { exit !(t < 100) }' || { verdict=OUT; status=1; } ;;
+        *) verdict=shown ;;
+        esac
+        printf '%-26s %12s %12s  %s\n' "$(basename "$path")" "$whole" "$quantize" "$verdict"
+    done <wasm.txt
+    if cmp -s <(sed 's/ [0-9.]* ms whole, [0-9.]* ms from pixels//' native.txt) \
+        <(sed 's/ [0-9.]* ms whole, [0-9.]* ms from pixels//' wasm.txt); then
+        echo "g++ and Emscripten: the same colors and figures, to the last bit"
+    else
+        echo "g++ and Emscripten gave different palettes:" && cat native.txt wasm.txt
+        status=1
+    fi
+else
+    echo "(no em++ or node: the WebAssembly timing is left out)"
+fi
 exit "$status"

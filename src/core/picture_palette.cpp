@@ -24,8 +24,7 @@ namespace {
 constexpr std::size_t BINNING_FROM = 8192;
 constexpr unsigned BIN_BITS = 5;   // the high bits a channel that name a bin
 constexpr int MEAN_ROUNDS = 100;   // k-means rounds at most, to the weighted means
-constexpr int MEDIAN_ROUNDS = 30;  // rounds at most towards the weighted medians
-constexpr int EXACT_ROUNDS = 4;    // rounds over the exact colors after bins
+constexpr int MEDIAN_ROUNDS = 10;  // rounds towards the weighted medians
 // A color nearer its center than this weighs in a Weiszfeld step as though
 // it were this far: the step divides by the distance.
 constexpr double NEAREST_DISTANCE = 1e-6;
@@ -196,7 +195,7 @@ std::size_t split_box(std::vector<sample>& samples, const box& b)
 {
     const auto first = samples.begin() + static_cast<std::ptrdiff_t>(b.begin);
     const auto last = samples.begin() + static_cast<std::ptrdiff_t>(b.end);
-    const moments whole = moments_of({first, last});
+    const moments whole = moments_of(std::span(samples).subspan(b.begin, b.end - b.begin));
     int axis = 0;
     for (int other = 1; other < 3; ++other) {
         if (whole.variance_sum(other) > whole.variance_sum(axis)) {
@@ -264,17 +263,62 @@ std::vector<oklab_color> seeded_centers(std::vector<sample> samples, std::size_t
     return centers;
 }
 
-// The index of the center nearest `color`, the first of equals.
-std::size_t nearest(const oklab_color& color, std::span<const oklab_color> centers)
+// Centers in order of lightness, for finding the nearest to a color by
+// looking outwards from its own lightness: a center whose difference in
+// lightness alone is farther than the best so far is left, and so are all
+// beyond it.
+struct center_order {
+    std::vector<double> lightness;     // ascending
+    std::vector<std::uint32_t> index;  // the center of each
+};
+
+center_order ordered(std::span<const oklab_color> centers)
 {
-    std::size_t best = 0;
-    double best_distance = squared_distance(color, centers[0]);
-    for (std::size_t i = 1; i < centers.size(); ++i) {
-        const double d = squared_distance(color, centers[i]);
-        if (d < best_distance) {
+    center_order order;
+    order.index.resize(centers.size());
+    std::iota(order.index.begin(), order.index.end(), 0U);
+    std::sort(order.index.begin(), order.index.end(), [&centers](std::uint32_t x, std::uint32_t y) {
+        return centers[x].lightness != centers[y].lightness ? centers[x].lightness < centers[y].lightness
+                                                            : x < y;
+    });
+    for (const std::uint32_t i : order.index) {
+        order.lightness.push_back(centers[i].lightness);
+    }
+    return order;
+}
+
+// The index of the center nearest `color`, the first of equals: the same
+// as trying every center in turn, each distance the sum squared_distance
+// makes, in its order.
+std::size_t nearest(const oklab_color& color, std::span<const oklab_color> centers, const center_order& order)
+{
+    const std::size_t n = centers.size();
+    std::size_t best = n;
+    double best_distance = 0.0;
+    // False once the center at place k is farther in lightness alone.
+    const auto tried = [&](std::size_t k) {
+        const std::size_t i = order.index[k];
+        const double dl = color.lightness - centers[i].lightness;
+        double d = dl * dl;
+        if (best < n && d > best_distance) {
+            return false;
+        }
+        const double da = color.a - centers[i].a;
+        const double db = color.b - centers[i].b;
+        d = d + da * da;
+        d = d + db * db;
+        if (best == n || d < best_distance || (d == best_distance && i < best)) {
             best_distance = d;
             best = i;
         }
+        return true;
+    };
+    const std::size_t at = static_cast<std::size_t>(
+        std::lower_bound(order.lightness.begin(), order.lightness.end(), color.lightness) -
+        order.lightness.begin());
+    for (std::size_t k = at; k < n && tried(k); ++k) {
+    }
+    for (std::size_t k = at; k > 0 && tried(k - 1); --k) {
     }
     return best;
 }
@@ -296,8 +340,9 @@ void k_means(std::span<const sample> samples, std::vector<oklab_color>& centers,
     std::vector<weighted_sum> sums(centers.size());
     for (int round = 0; round < rounds; ++round) {
         bool moved = false;
+        const center_order order = ordered(centers);
         for (std::size_t i = 0; i < samples.size(); ++i) {
-            const std::size_t n = nearest(samples[i].lab, centers);
+            const std::size_t n = nearest(samples[i].lab, centers, order);
             moved = moved || n != owner[i];
             owner[i] = n;
         }
@@ -398,9 +443,10 @@ double mean_error_of(std::span<const sample> colors, std::span<const rgb_color> 
     for (const rgb_color& c : palette) {
         labs.push_back(oklab_from_rgb(c));
     }
+    const center_order order = ordered(labs);
     double total = 0.0;
     for (const sample& s : colors) {
-        total += std::sqrt(squared_distance(s.lab, labs[nearest(s.lab, labs)])) * s.weight;
+        total += std::sqrt(squared_distance(s.lab, labs[nearest(s.lab, labs, order)])) * s.weight;
     }
     return total / static_cast<double>(opaque) * 100.0;
 }
@@ -412,9 +458,6 @@ std::vector<rgb_color> reduced(std::span<const sample> colors, std::size_t count
     std::vector<oklab_color> centers = seeded_centers(samples, count);
     k_means(samples, centers, false, MEAN_ROUNDS);
     k_means(samples, centers, true, MEDIAN_ROUNDS);
-    if (colors.size() > BINNING_FROM) {
-        k_means(colors, centers, true, EXACT_ROUNDS);
-    }
     std::vector<rgb_color> palette;
     for (const oklab_color& center : centers) {
         palette.push_back(nearest_srgb8(center));

@@ -16,19 +16,19 @@
 //      error, until there are as many boxes as colors; each box's weighted
 //      mean is a center;
 //   2. k-means: each color goes to its nearest center, each center to the
-//      weighted mean of its colors, until no color changes its center;
-//      then the same rounds with each center moved towards the weighted
-//      median of its colors (a Weiszfeld step), which lowers the mean
-//      distance, the figure the result is judged by;
+//      weighted mean of its colors, until no color changes its center (100
+//      rounds at most); then 10 such rounds with each center moved one
+//      Weiszfeld step towards the weighted median of its colors, which
+//      lowers the mean distance, the figure the result is judged by;
 //   3. each center brought to the nearest 8-bit sRGB color in Oklab (into
 //      the gamut by chroma, rounded, then the neighbouring 8-bit colors
 //      tried while one is nearer).
 //
 // Pictures of more than 8,192 distinct opaque colors (photographs) take
 // their steps 1 and 2 over the colors binned by their 5 high bits a channel,
-// each bin its members' weighted mean in Oklab and their count, and then a
-// few rounds of step 2 over the exact colors; the quality figure is always
-// of the exact colors.
+// each bin its members' weighted mean in Oklab and their count (rounds over
+// the exact colors after them gained less than 1% of the figure for twice
+// the time); the quality figure is always of the exact colors.
 //
 // The colors come dark to light: by Oklab lightness, equal ones by hue (the
 // angle from +a towards +b), then by red, green and blue. Everything is done
