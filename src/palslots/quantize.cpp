@@ -60,7 +60,7 @@ int quantize(const arguments& args)
     const std::size_t count = range.last - range.first + 1;
     const picture_palette palette = palette_from_picture(image.bytes, count);
     if (!palette.error.empty()) {
-        return error(name_text(art) + ": " + palette.error + ": nothing was written");
+        return error(name_text(art) + ": " + palette.error);
     }
     const int status = edit_slot(args, "quantize", [&](std::span<const std::uint8_t> bytes) {
         slot_colors colors = shown_slot_colors(bytes, slot);
