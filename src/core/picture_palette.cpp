@@ -257,6 +257,7 @@ std::vector<oklab_color> seeded_centers(std::vector<sample> samples, std::size_t
         boxes.push_back({middle, b.end, at(middle, b.end)});
     }
     std::vector<oklab_color> centers;
+    centers.reserve(boxes.size());
     for (const box& b : boxes) {
         centers.push_back(moments_of(std::span(samples).subspan(b.begin, b.end - b.begin)).mean());
     }
@@ -459,6 +460,7 @@ std::vector<rgb_color> reduced(std::span<const sample> colors, std::size_t count
     k_means(samples, centers, false, MEAN_ROUNDS);
     k_means(samples, centers, true, MEDIAN_ROUNDS);
     std::vector<rgb_color> palette;
+    palette.reserve(centers.size());
     for (const oklab_color& center : centers) {
         palette.push_back(nearest_srgb8(center));
     }

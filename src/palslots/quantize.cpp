@@ -13,7 +13,7 @@
 #include "slot_store.h"
 
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 namespace {
@@ -24,10 +24,11 @@ constexpr std::array<option, 3> OPTIONS = {{{"--slot", true}, {"--colors", true}
 std::string report(int slot, std::size_t count, const native_char* art, double mean_error)
 {
     std::array<char, 32> figure{};
-    std::snprintf(figure.data(), figure.size(), "%.2f", mean_error);
+    const auto written =
+        std::to_chars(figure.data(), figure.data() + figure.size(), mean_error, std::chars_format::fixed, 2);
     return "slot " + std::to_string(slot) + ": " + std::to_string(count) +
-           (count == 1 ? " color" : " colors") + " from " + name_text(art) + ", mean error " + figure.data() +
-           "\n";
+           (count == 1 ? " color" : " colors") + " from " + name_text(art) + ", mean error " +
+           std::string(figure.data(), written.ptr) + "\n";
 }
 
 int quantize(const arguments& args)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -47,8 +48,8 @@ double distance(const oklab_color& x, const oklab_color& y)
 }
 
 // Five colors, dark to light, each of another count of pixels.
-const std::vector<rgb_color> FIVE = {
-    {10, 20, 30}, {200, 30, 30}, {30, 160, 60}, {100, 200, 250}, {250, 250, 240}};
+constexpr std::array<rgb_color, 5> FIVE = {
+    {{10, 20, 30}, {200, 30, 30}, {30, 160, 60}, {100, 200, 250}, {250, 250, 240}}};
 
 rgba_pixels five_colors()
 {
