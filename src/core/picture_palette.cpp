@@ -490,7 +490,8 @@ picture_palette palette_of_pixels(const rgba_pixels& image, std::size_t count)
         result.colors = reduced(colors, count);
     }
     sort_dark_to_light(result.colors);
-    result.colors.resize(count, result.colors.back());
+    const rgb_color lightest = result.colors.back();  // a copy: the resize may move the colors
+    result.colors.resize(count, lightest);
     result.mean_error = mean_error_of(colors, result.colors, result.opaque);
     return result;
 }

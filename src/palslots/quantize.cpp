@@ -80,10 +80,11 @@ int quantize(const arguments& args)
 const command QUANTIZE = {
     "quantize",
     "FILE ART.png --slot N [--colors A-B] [--output OUT]",
-    "slot N's colors A to B (0 to 15; all when not given) made the palette of\n"
-    "that many colors nearest the PNG art's opaque pixels (alpha 128 or more)\n"
-    "in Oklab, dark to light; art of fewer colors gives them all, its lightest\n"
-    "repeated; into OUT, else FILE; prints the mean Oklab error x 100",
+    "slot N's colors A to B (0 to 15; all when not given) made the palette\n"
+    "of that many colors nearest the PNG art's opaque pixels (alpha 128 or\n"
+    "more) in Oklab, dark to light; art of fewer colors gives them all, its\n"
+    "lightest repeated; into OUT, else FILE; prints the mean Oklab error\n"
+    "x 100 of each opaque pixel from its nearest color",
     false,
     OPTIONS,
     quantize,
