@@ -1,9 +1,11 @@
 // Art and colors made from the open art by the core, as palslots makes them:
 // the art indexed to the slot shown (palslots remap, web/art_remap.cpp),
-// shown and downloaded as made.
+// shown and downloaded as made; and a slot's colors made from the art
+// (palslots quantize, web/art_quantize.cpp), as one step.
 import { artSlotShown, colorsOf, openArtFile, sayArt, showMadeArt } from "./art.js";
-import { artDither } from "./elements.js";
-import { named, plural } from "./status.js";
+import { artDither, artSlot } from "./elements.js";
+import { colorRange, named, plural, say } from "./status.js";
+import { selectedSlot, showChange } from "./view.js";
 
 /**
  * @typedef {import("./core.js").PalconvCore} PalconvCore
@@ -36,4 +38,60 @@ export function remapArt(core, file, slot = artSlotShown(), note = "") {
   const how = artDither.value === "none" ? "without dithering" : `dithered by ${artDither.value}`;
   return showMadeArt(core, made.bytes, name, { slot, colors },
     ` Made from ${source.name} in slot ${slot}'s colors, ${how}.${translucent}${note}`);
+}
+
+/**
+ * `x` with two decimals as palslots prints it (printf's "%.2f", which
+ * std::to_chars follows): the nearest, and of two as near the even one,
+ * where toFixed takes the larger. Only a multiple of 1/8 lies half way.
+ * @param {number} x
+ */
+export function twoDecimals(x) {
+  const hundredths = x * 100;
+  const below = Math.floor(hundredths);
+  if (Number.isInteger(x * 8) && hundredths - below === 0.5) return ((below + (below % 2)) / 100).toFixed(2);
+  return x.toFixed(2);
+}
+
+/**
+ * The selected range of colors, or the whole selected slot: what a palette
+ * made from the art fills.
+ * @param {OpenFile} file
+ */
+function filledRange(file) {
+  const range = file.selectedRange();
+  if (range !== null && range.first !== range.last) return range;
+  return { slot: selectedSlot(file), first: 0, last: file.core.SLOT_COLORS - 1 };
+}
+
+/**
+ * Fills the selected slot, or the selected range of its colors, with a
+ * palette made from the art as opened, as one step, and shows the art
+ * indexed to the slot's new colors: as palslots quantize makes them, with
+ * its figure.
+ * @param {PalconvCore} core
+ * @param {OpenFile | null} file
+ */
+export function quantizeArt(core, file) {
+  const open = openArtFile();
+  if (!open) return false;
+  if (!file) {
+    say("Choose a palette file to make a slot's colors from the art.", true);
+    return false;
+  }
+  const { slot, first, last } = filledRange(file);
+  const made = core.quantized_art(open.source.bytes, last - first + 1);
+  if (!made.ok) {
+    sayArt(["Cannot make a palette from ", named(open.source.name), `: ${made.error}`], true);
+    return false;
+  }
+  const colors = file.colors(slot);
+  colors.set(made.colors, first * 3);
+  showChange(file, file.change(new Map([[slot, colors]])));
+  const count = last - first + 1;
+  const which = count === core.SLOT_COLORS ? `Slot ${slot}` : `Slot ${slot}, ${colorRange(first, last)}`;
+  const figure = `mean error ${twoDecimals(made.meanError)}`;
+  say([`${which}: ${count} ${plural(count, "color", "colors")} from `, named(open.source.name), `, ${figure}.`]);
+  artSlot.value = String(slot);
+  return remapArt(core, file, slot, ` Its palette: ${figure}.`);
 }

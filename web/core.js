@@ -61,6 +61,8 @@
  *   a PNG read as art (web/art_view.cpp); its error() is "" when it can be used
  * @property {function(Uint8Array, Uint8Array, string, number): RemapResult} remapped_art
  *   (art, a slot's colors, dither, transparent index or -1): the bytes palslots remap writes (web/art_remap.cpp)
+ * @property {function(Uint8Array, number): QuantizeResult} quantized_art
+ *   (art, count): the colors palslots quantize makes from the art (web/art_quantize.cpp)
  * Every function that takes a slot gives null for one that is not a slot.
  *
  * One of core.SlotExtent's values.
@@ -96,6 +98,12 @@
  * @property {number} width
  * @property {number} height
  * @property {number} outside  pixels left in the art's own colors
+ *
+ * @typedef {Object} QuantizeResult
+ * @property {boolean} ok
+ * @property {string} error   why there is none when not
+ * @property {Bytes} [colors]  the colors, dark to light, red, green and blue bytes each, when ok
+ * @property {number} [meanError]  the mean Oklab error times 100
  *
  * @typedef {Object} RemapResult
  * @property {boolean} ok

@@ -11,7 +11,7 @@ import {
   openArt, setUpArt, toggleFind, toggleSheet,
 } from "./art.js";
 import { showBackdrop, zoomClick, zoomKey } from "./art_frame.js";
-import { remapArt } from "./art_import.js";
+import { quantizeArt, remapArt } from "./art_import.js";
 import { inflatedBlock, startCore } from "./core.js";
 import {
   applyHex, copySelected, dragSwatch, dropSwatch, extendSelection, pasteFromClipboard, pasteInto, pickerLetGo,
@@ -403,6 +403,8 @@ function artClick(target, event) {
     if (made) saveFile(made.name, [made.bytes]);
   } else if (target.closest("[data-art-remap]")) {
     if (remapArt(core, current)) redrawArt();
+  } else if (target.closest("[data-art-quantize]")) {
+    if (quantizeArt(core, current)) redrawArt();
   }
 }
 

@@ -2247,6 +2247,60 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.download_art("sky-indexed-4-4.png"),
                          self.palslots("recolor", edited, remapped, "--slot", "4"))
 
+    def test_a_palette_from_the_art_fills_the_selection_as_palslots_quantize_does_in_one_step(self):
+        from PIL import Image
+        import re
+        self.open_page()
+        self.choose(self.RAMPS)
+        with open(self.RAMPS, "rb") as handle:
+            ramps = handle.read()
+        sky = self.gradient_art("sky.png")
+        palslots = os.path.join(os.path.dirname(PALCONV), "palslots")
+        # (what, art, how the colors are picked, the slot, palslots' --colors, the dithering)
+        cases = [("the whole slot chosen by its number", sky, ["number"], 6, [], "none"),
+                 ("a shift-click range", sky, [(2, 10), (2, 3, "shift")], 2, ["--colors", "3-10"], "ordered"),
+                 ("one color selected: its whole slot", sky, [(13, 4)], 13, [], "diffusion"),
+                 ("indexed art of fewer colors", self.KNIGHT, [(11, 5)], 11, [], "none")]
+        for what, art, picks, slot, colors, dither in cases:
+            with self.subTest(what):
+                if art != sky or what == cases[0][0]:
+                    self.choose_art(art)
+                for pick in picks:
+                    if pick == "number":
+                        self.click_in_view(self.slot(slot).find_element(By.CSS_SELECTOR, "[data-slot-number]"))
+                    elif len(pick) == 3:
+                        ActionChains(self.driver).key_down(Keys.SHIFT).click(self.swatch(*pick[:2])) \
+                            .key_up(Keys.SHIFT).perform()
+                    else:
+                        self.swatch(*pick).click()
+                Select(self.driver.find_element(By.ID, "art-dither")).select_by_value(dither)
+                out = os.path.join(self.work, "quantized.bin")
+                printed = subprocess.run([palslots, "quantize", self.RAMPS, art, "--slot", str(slot), *colors,
+                                          "--output", out], check=True, capture_output=True, text=True).stdout
+                figure = re.fullmatch(r"slot \d+: \d+ colors? from .*, mean error (\d+\.\d\d)\n", printed).group(1)
+                with open(out, "rb") as handle:
+                    expected = handle.read()
+                self.assertNotEqual(expected, ramps)
+                self.driver.find_element(By.CSS_SELECTOR, "[data-art-quantize]").click()
+                browser.wait_for(lambda: "mean error" in self.status(), "the palette's figure")
+                self.assertIn(f"mean error {figure}.", self.status())
+                self.assertIn(f"mean error {figure}.", self.art_status())
+                self.assertEqual(self.whole_file("ramps.bin"), expected)
+                # The art shown in the new colors, as palslots remap indexes it to them.
+                name = os.path.splitext(os.path.basename(art))[0]
+                remapped = self.palslots("remap", out, art, "--slot", str(slot), "--dither", dither)
+                shown = os.path.join(self.files, f"{name}-expected.png")
+                with open(shown, "wb") as handle:
+                    handle.write(remapped)
+                pixels, width = self.art_pixels()
+                self.assertEqual(self.art_differences(pixels, width, list(Image.open(shown).convert("RGBA").getdata())),
+                                 [])
+                self.assertEqual(self.download_art(f"{name}-indexed-{slot}.png"), remapped)
+                # One step: undo gives the file back as it was.
+                self.driver.find_element(By.CSS_SELECTOR, "[data-undo]").click()
+                self.assertEqual(self.whole_file("ramps.bin"), ramps)
+        self.assertIn("mean error 0.00", printed)
+
     def test_art_that_cannot_be_used_is_reported_and_changes_nothing(self):
         from PIL import Image
         with open(self.KNIGHT, "rb") as handle:
