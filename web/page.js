@@ -670,9 +670,11 @@ window.addEventListener("beforeunload", (event) => {
 // A link to the page with other colors, followed from the page itself.
 window.addEventListener("hashchange", guarded(() => core && readLink(core, current !== null)));
 
-// A hook for bench/web_timing.py: the whole file's download as a Blob.
+// Hooks for bench/web_timing.py and bench/page_quantize.py: the whole file's download as a Blob, and
+// a palette of 16 colors made from a PNG's bytes.
 /** @type {*} */ (window).palconvTiming = {
   wholeFile: () => new Blob(current.wholeFileParts()),
+  quantize: (/** @type {Uint8Array} */ png) => core.quantized_art(png, 16),
 };
 
 startCore().then(
