@@ -1,10 +1,12 @@
 // Art and colors made from the open art by the core, as palslots makes them:
 // the art indexed to the slot shown (palslots remap, web/art_remap.cpp),
 // shown and downloaded as made; and a slot's colors made from the art
-// (palslots quantize, web/art_quantize.cpp), as one step.
+// (palslots quantize, web/art_quantize.cpp), or learned from a recolored
+// copy of the open indexed art (palslots learn, web/art_learn.cpp), as one
+// step.
 import { artSlotShown, colorsOf, openArtFile, sayArt, showMadeArt } from "./art.js";
 import { artDither, artSlot } from "./elements.js";
-import { colorRange, named, plural, say } from "./status.js";
+import { byteCount, colorRange, named, plural, readFailure, say } from "./status.js";
 import { selectedSlot, showChange } from "./view.js";
 
 /**
@@ -94,4 +96,52 @@ export function quantizeArt(core, file) {
   say([`${which}: ${count} ${plural(count, "color", "colors")} from `, named(open.source.name), `, ${figure}.`]);
   artSlot.value = String(slot);
   return remapArt(core, file, slot, ` Its palette: ${figure}.`);
+}
+
+/**
+ * Fills the slot the art is shown in with the colors `chosen`, a recolored
+ * copy of the open indexed art, shows it has, as one step: as palslots
+ * learn gives them.
+ * @param {PalconvCore} core
+ * @param {OpenFile | null} file
+ * @param {File} chosen
+ */
+export async function learnFrom(core, file, chosen) {
+  const open = openArtFile();
+  if (!open) return false;
+  if (!file) {
+    say("Choose a palette file to learn a slot's colors into.", true);
+    return false;
+  }
+  if (chosen.size > core.ART_MAX_BYTES) {
+    say(["Cannot learn from ", named(chosen.name), `: at ${byteCount(chosen.size)} it is too large (${byteCount(core.ART_MAX_BYTES)} at most).`], true);
+    return false;
+  }
+  let recolor;
+  try {
+    recolor = new Uint8Array(await chosen.arrayBuffer());
+  } catch (error) {
+    say(["Cannot read ", named(chosen.name), `: ${readFailure(error)}`], true);
+    return false;
+  }
+  if (!file.isOpen || openArtFile() === null || openArtFile().bytes !== open.bytes) return false;
+  const slot = artSlotShown();
+  const learned = core.learned_slot(open.bytes, recolor, file.colors(slot));
+  if (!learned.ok) {
+    say(["Cannot learn slot ", `${slot} from `, named(learned.recolorFailed ? chosen.name : open.name), `: ${learned.error}`], true);
+    return false;
+  }
+  const change = file.change(new Map([[slot, learned.colors]]));
+  showChange(file, change);
+  const notes = [];
+  if (learned.outside > 0) {
+    notes.push(` ${learned.outside} ${plural(learned.outside, "pixel", "pixels")} of palette entries 16 and above, which no slot color shows, taught nothing.`);
+  }
+  if (learned.disagreeing > 0) {
+    notes.push(` ${learned.disagreeing} ${plural(learned.disagreeing, "pixel", "pixels")} of another color than the one most pixels of their index have, which the slot took.`);
+  }
+  say(change.slots.length > 0
+    ? [`Slot ${slot} learned from `, named(chosen.name), `, a recolor of `, named(open.name), ".", ...notes]
+    : [`Slot ${slot} already shows `, named(open.name), " as ", named(chosen.name), " does: nothing changed.", ...notes]);
+  return true;
 }

@@ -61,6 +61,8 @@
  *   a PNG read as art (web/art_view.cpp); its error() is "" when it can be used
  * @property {function(Uint8Array, Uint8Array, string, number): RemapResult} remapped_art
  *   (art, a slot's colors, dither, transparent index or -1): the bytes palslots remap writes (web/art_remap.cpp)
+ * @property {function(Uint8Array, Uint8Array, Uint8Array): LearnResult} learned_slot
+ *   (sprite, recolor, the slot's colors): the colors palslots learn gives the slot (web/art_learn.cpp)
  * @property {function(Uint8Array, number): QuantizeResult} quantized_art
  *   (art, count): the colors palslots quantize makes from the art (web/art_quantize.cpp)
  * Every function that takes a slot gives null for one that is not a slot.
@@ -98,6 +100,14 @@
  * @property {number} width
  * @property {number} height
  * @property {number} outside  pixels left in the art's own colors
+ *
+ * @typedef {Object} LearnResult
+ * @property {boolean} ok
+ * @property {string} error   why there is none when not
+ * @property {boolean} recolorFailed  the error is the recolor's, not the sprite's
+ * @property {Bytes} [colors]  the slot's colors as learned, when ok
+ * @property {number} disagreeing  pixels that told another color than their index's
+ * @property {number} outside  the sprite's pixels of palette entries 16 and above
  *
  * @typedef {Object} QuantizeResult
  * @property {boolean} ok

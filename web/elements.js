@@ -57,7 +57,8 @@ export const artViewControls = [byId("art-zoom-controls", HTMLElement), byId("ar
   byId("art-make", HTMLElement)];
 export const artDither = byId("art-dither", HTMLSelectElement);
 /** What makes art or colors from the open art (web/art_import.js): usable once there is art. */
-export const artMakers = [byId("art-remap", HTMLButtonElement), byId("art-quantize", HTMLButtonElement)];
+export const artLearn = byId("art-learn", HTMLInputElement);
+export const artMakers = [byId("art-remap", HTMLButtonElement), byId("art-quantize", HTMLButtonElement), artLearn];
 export const artZoom = byId("art-zoom-factor", HTMLElement);
 export const zoomInButton = byId("art-zoom-in", HTMLButtonElement);
 export const zoomOutButton = byId("art-zoom-out", HTMLButtonElement);

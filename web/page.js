@@ -11,7 +11,7 @@ import {
   openArt, setUpArt, toggleFind, toggleSheet,
 } from "./art.js";
 import { showBackdrop, zoomClick, zoomKey } from "./art_frame.js";
-import { quantizeArt, remapArt } from "./art_import.js";
+import { learnFrom, quantizeArt, remapArt } from "./art_import.js";
 import { inflatedBlock, startCore } from "./core.js";
 import {
   applyHex, copySelected, dragSwatch, dropSwatch, extendSelection, pasteFromClipboard, pasteInto, pickerLetGo,
@@ -19,8 +19,8 @@ import {
   undo,
 } from "./editor.js";
 import {
-  adjustPanel, artBackdrop, artCanvas, artChooser, artFrom, artSlot, chooser, exampleArt, exampleFile, formatChoice,
-  hexField, keptList, picker, slotActions, slotList,
+  adjustPanel, artBackdrop, artCanvas, artChooser, artFrom, artLearn, artSlot, chooser, exampleArt, exampleFile,
+  formatChoice, hexField, keptList, picker, slotActions, slotList,
 } from "./elements.js";
 import { OpenFile } from "./open_file.js";
 import { copySlot, forget, holdsColors, pasteCopied, readLink, shareSlot } from "./sharing.js";
@@ -529,6 +529,11 @@ document.addEventListener("change", guarded((event) => {
     const chosen = artChooser.files[0];
     artChooser.value = "";
     return chosen ? receiveArt(chosen) : undefined;
+  }
+  if (target === artLearn && core !== null) {
+    const chosen = artLearn.files[0];
+    artLearn.value = "";
+    return chosen ? learnFrom(core, current, chosen) : undefined;
   }
   if (target === artBackdrop) {
     showBackdrop();

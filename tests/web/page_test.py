@@ -2301,6 +2301,64 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.whole_file("ramps.bin"), ramps)
         self.assertIn("mean error 0.00", printed)
 
+    def learn_from(self, path):
+        self.driver.find_element(By.CSS_SELECTOR, "#art input[type=file]#art-learn").send_keys(os.path.abspath(path))
+
+    def test_a_slot_learned_from_a_recolored_copy_of_the_art_is_what_palslots_learn_gives(self):
+        from PIL import Image
+        knight = list(Image.open(self.KNIGHT).getdata())
+        self.open_page()
+        with open(self.RAMPS, "rb") as handle:
+            ramps = handle.read()
+        self.choose(self.fixture("ramps.bin", ramps))
+        self.choose_art(self.KNIGHT)
+        Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("5")
+        # The knight recolored in slot 9's colors, as RGBA, one pixel of
+        # index 3 painted another color.
+        red = os.path.join(self.files, "knight red.png")
+        with open(red, "wb") as handle:
+            handle.write(self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "9"))
+        image = Image.open(red).convert("RGBA")
+        odd = knight.index(3)
+        image.putpixel((odd % 16, odd // 16), (1, 2, 3, 255))
+        image.save(red)
+        self.learn_from(red)
+        browser.wait_for(lambda: "learned from" in self.status(), "the slot learned")
+        self.assertIn("1 pixel of another color than the one most pixels of their index have", self.status())
+        expected = self.palslots("learn", self.RAMPS, self.KNIGHT, red, "--slot", "5")
+        self.assertNotEqual(expected, ramps)
+        self.assertEqual(self.whole_file("ramps.bin"), expected)
+        learned = self.fixture("learned.bin", expected)
+        recolored = os.path.join(self.files, "knight learned.png")
+        with open(recolored, "wb") as handle:
+            handle.write(self.palslots("recolor", learned, self.KNIGHT, "--slot", "5"))
+        pixels, width = self.art_pixels()
+        self.assertEqual(self.art_differences(pixels, width, list(Image.open(recolored).convert("RGBA").getdata())), [])
+        # One step: undo gives the file back.
+        self.driver.find_element(By.CSS_SELECTOR, "[data-undo]").click()
+        self.assertEqual(self.whole_file("ramps.bin"), ramps)
+        # Refusals change nothing: a recolor of another size, and art that is not indexed.
+        small = os.path.join(self.files, "small.png")
+        image.crop((0, 0, 16, 15)).save(small)
+        self.learn_from(small)
+        browser.wait_for(lambda: "Cannot learn" in self.status(), "the refusal")
+        self.assertIn("small.png: the recolor is 16 x 15 pixels, the sprite 16 x 16 pixels", self.status())
+        self.choose_art(red)
+        self.learn_from(red)
+        browser.wait_for(lambda: "is not indexed" in self.status(), "the refusal")
+        self.assertIn("knight red.png: the sprite is not indexed", self.status())
+        self.assertEqual(self.whole_file("ramps.bin"), ramps)
+        # Indexed to a slot first, the same art teaches it.
+        Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("9")
+        self.driver.find_element(By.CSS_SELECTOR, "[data-art-remap]").click()
+        browser.wait_for(lambda: "knight red-indexed-9.png" in self.art_status(), "the indexed art")
+        indexed = self.fixture("knight red-indexed-9.png", self.download_art("knight red-indexed-9.png"))
+        Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("12")
+        self.learn_from(self.KNIGHT)
+        browser.wait_for(lambda: "Slot 12 learned from" in self.status(), "the slot learned")
+        self.assertEqual(self.whole_file("ramps.bin"), self.palslots("learn", self.RAMPS, indexed, self.KNIGHT,
+                                                                     "--slot", "12"))
+
     def test_art_that_cannot_be_used_is_reported_and_changes_nothing(self):
         from PIL import Image
         with open(self.KNIGHT, "rb") as handle:
