@@ -5,7 +5,7 @@
 // copy of the open indexed art (palslots learn, web/art_learn.cpp), as one
 // step.
 import { artSlotShown, colorsOf, openArtFile, sayArt, showMadeArt } from "./art.js";
-import { artDither, artSlot } from "./elements.js";
+import { artDither, artMakeToggle, artPanel, artSlot, artTransparent } from "./elements.js";
 import { byteCount, colorRange, named, plural, readFailure, say } from "./status.js";
 import { selectedSlot, showChange } from "./view.js";
 
@@ -28,16 +28,17 @@ export function remapArt(core, file, slot = artSlotShown(), note = "") {
   if (!open) return false;
   const { source } = open;
   const colors = colorsOf(core, file, slot);
-  const made = core.remapped_art(source.bytes, colors, artDither.value, -1);
+  const made = core.remapped_art(source.bytes, colors, artDither.value, Number(artTransparent.value));
   if (!made.ok) {
     sayArt(["Cannot index ", named(source.name), ` to slot ${slot}: ${made.error}`], true);
     return false;
   }
   const name = core.download_name(core.base_name(source.name), `-indexed-${slot}.png`);
   const translucent = made.translucent > 0
-    ? ` ${made.translucent} ${plural(made.translucent, "pixel", "pixels")} of alpha below 128 took the nearest color as if opaque.`
+    ? ` ${made.translucent} ${plural(made.translucent, "pixel", "pixels")} of alpha below 128 took the nearest color as if opaque (a transparent index makes them transparent).`
     : "";
-  const how = artDither.value === "none" ? "without dithering" : `dithered by ${artDither.value}`;
+  const how = (artDither.value === "none" ? "without dithering" : `dithered by ${artDither.value}`)
+    + (artTransparent.value === "-1" ? "" : `, index ${artTransparent.value} transparent`);
   return showMadeArt(core, made.bytes, name, { slot, colors },
     ` Made from ${source.name} in slot ${slot}'s colors, ${how}.${translucent}${note}`);
 }
@@ -144,4 +145,19 @@ export async function learnFrom(core, file, chosen) {
     ? [`Slot ${slot} learned from `, named(chosen.name), `, a recolor of `, named(open.name), ".", ...notes]
     : [`Slot ${slot} already shows `, named(open.name), " as ", named(chosen.name), " does: nothing changed.", ...notes]);
   return true;
+}
+
+/**
+ * The choice of a transparent index: none, or one of the slot's colors.
+ * @param {PalconvCore} core
+ */
+export function setUpMakers(core) {
+  for (let index = 0; index < core.SLOT_COLORS; index++) artTransparent.append(new Option(String(index), String(index)));
+}
+
+/** Shows or hides the line of these actions where it is not always shown (a phone held upright). */
+export function toggleMakers() {
+  const open = artMakeToggle.getAttribute("aria-expanded") !== "true";
+  artMakeToggle.setAttribute("aria-expanded", String(open));
+  artPanel.toggleAttribute("data-make-open", open);
 }

@@ -56,9 +56,12 @@ export const artPixel = byId("art-pixel", HTMLElement);
 export const artViewControls = [byId("art-zoom-controls", HTMLElement), byId("art-backdrop-label", HTMLElement),
   byId("art-make", HTMLElement)];
 export const artDither = byId("art-dither", HTMLSelectElement);
+export const artTransparent = byId("art-transparent", HTMLSelectElement);
 /** What makes art or colors from the open art (web/art_import.js): usable once there is art. */
 export const artLearn = byId("art-learn", HTMLInputElement);
-export const artMakers = [byId("art-remap", HTMLButtonElement), byId("art-quantize", HTMLButtonElement), artLearn];
+export const artMakeToggle = byId("art-make-toggle", HTMLButtonElement);
+export const artMakers = [byId("art-remap", HTMLButtonElement), byId("art-quantize", HTMLButtonElement), artLearn,
+  artMakeToggle];
 export const artZoom = byId("art-zoom-factor", HTMLElement);
 export const zoomInButton = byId("art-zoom-in", HTMLButtonElement);
 export const zoomOutButton = byId("art-zoom-out", HTMLButtonElement);

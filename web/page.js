@@ -11,7 +11,7 @@ import {
   openArt, setUpArt, toggleFind, toggleSheet,
 } from "./art.js";
 import { showBackdrop, zoomClick, zoomKey } from "./art_frame.js";
-import { learnFrom, quantizeArt, remapArt } from "./art_import.js";
+import { learnFrom, quantizeArt, remapArt, setUpMakers, toggleMakers } from "./art_import.js";
 import { inflatedBlock, startCore } from "./core.js";
 import {
   applyHex, copySelected, dragSwatch, dropSwatch, extendSelection, pasteFromClipboard, pasteInto, pickerLetGo,
@@ -405,6 +405,8 @@ function artClick(target, event) {
     if (remapArt(core, current)) redrawArt();
   } else if (target.closest("[data-art-quantize]")) {
     if (quantizeArt(core, current)) redrawArt();
+  } else if (target.closest("[data-art-make-toggle]")) {
+    toggleMakers();
   }
 }
 
@@ -687,6 +689,7 @@ startCore().then(
     core = module;
     showFormats();
     setUpArt(core);
+    setUpMakers(core);
     readLink(core, false);
     document.body.dataset.ready = "";
   },

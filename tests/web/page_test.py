@@ -2218,15 +2218,22 @@ class PageTest(unittest.TestCase):
         self.choose(self.RAMPS)
         art = self.gradient_art("sky.png")
         self.choose_art(art)
-        # (the slot shown, the dithering)
-        for slot, dither in ((4, "none"), (9, "ordered"), (12, "diffusion"), (4, "diffusion")):
-            with self.subTest(slot=slot, dither=dither):
+        # (the slot shown, the dithering, the transparent index)
+        for slot, dither, clear in ((4, "none", None), (9, "ordered", 0), (12, "diffusion", None), (4, "diffusion", 7)):
+            with self.subTest(slot=slot, dither=dither, transparent=clear):
                 Select(self.driver.find_element(By.ID, "art-slot")).select_by_value(str(slot))
                 Select(self.driver.find_element(By.ID, "art-dither")).select_by_value(dither)
+                Select(self.driver.find_element(By.ID, "art-transparent")).select_by_value(
+                    "-1" if clear is None else str(clear))
                 self.driver.find_element(By.CSS_SELECTOR, "[data-art-remap]").click()
                 browser.wait_for(lambda: f"sky-indexed-{slot}.png" in self.art_status(), "the indexed art")
-                self.assertIn("24 pixels of alpha below 128", self.art_status())
-                expected = self.palslots("remap", self.RAMPS, art, "--slot", str(slot), "--dither", dither)
+                keyed = [] if clear is None else ["--transparent", str(clear)]
+                if clear is None:
+                    self.assertIn("24 pixels of alpha below 128", self.art_status())
+                else:
+                    self.assertIn(f"index {clear} transparent.", self.art_status())
+                    self.assertNotIn("alpha below 128", self.art_status())
+                expected = self.palslots("remap", self.RAMPS, art, "--slot", str(slot), "--dither", dither, *keyed)
                 remapped = os.path.join(self.files, f"expected-{slot}-{dither}.png")
                 with open(remapped, "wb") as handle:
                     handle.write(expected)
@@ -2515,6 +2522,24 @@ class PageTest(unittest.TestCase):
         browser.wait_for(lambda: "Cannot use" in self.art_status(), "the refusal")
         self.assertIn(f"at {limit + 1:,} bytes it is too large ({limit:,} bytes at most)", self.art_status())
 
+    def open_art_makers(self, folded):
+        """Shows the art's other actions (index, palette, learn): behind More when `folded`, else always shown."""
+        toggle = self.driver.find_element(By.CSS_SELECTOR, "[data-art-make-toggle]")
+        remap = self.driver.find_element(By.CSS_SELECTOR, "[data-art-remap]")
+        self.assertEqual(toggle.is_displayed(), folded)
+        self.assertEqual(remap.is_displayed(), not folded)
+        if folded:
+            self.assertEqual(toggle.accessible_name, "More for the art")
+            toggle.click()
+            self.assertEqual(toggle.get_attribute("aria-expanded"), "true")
+            self.assertTrue(remap.is_displayed())
+        names = {selector: self.driver.find_element(By.CSS_SELECTOR, selector).accessible_name
+                 for selector in ("#art-dither", "#art-transparent", "[data-art-remap]", "[data-art-quantize]",
+                                  "#art-learn")}
+        self.assertEqual(names, {"#art-dither": "Dither", "#art-transparent": "Transparent",
+                                 "[data-art-remap]": "Index to the slot", "[data-art-quantize]": "Palette from the art",
+                                 "#art-learn": "Learn a slot from a recolored copy"})
+
     def test_axe_finds_no_violation_with_art_open(self):
         for width in (390, 1280):
             for scheme in ("light", "dark"):
@@ -2529,6 +2554,19 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(self.axe_violations(), [])
                     scroll_width, client_width, _ = self.driver.execute_script(self.WIDEST)
                     self.assertLessEqual(scroll_width, client_width)
+                self.open_art_makers(width < 1000)
+                Select(self.driver.find_element(By.ID, "art-dither")).select_by_value("diffusion")
+                self.driver.find_element(By.CSS_SELECTOR, "[data-art-remap]").click()
+                with self.subTest(width=width, scheme=scheme, state="the art indexed to the slot"):
+                    self.assertIn("knight-indexed-3.png", self.art_status())
+                    self.assertEqual(self.axe_violations(), [])
+                self.driver.find_element(By.CSS_SELECTOR, "[data-art-quantize]").click()
+                with self.subTest(width=width, scheme=scheme, state="a palette made from the art"):
+                    self.assertIn("mean error", self.status())
+                    self.assertEqual(self.axe_violations(), [])
+                    scroll_width, client_width, _ = self.driver.execute_script(self.WIDEST)
+                    self.assertLessEqual(scroll_width, client_width)
+                self.driver.find_element(By.CSS_SELECTOR, "[data-undo]").click()
                 Select(self.driver.find_element(By.ID, "art-backdrop")).select_by_value("dark")
                 self.driver.find_element(By.ID, "art-view").send_keys("++" + Keys.RIGHT)
                 with self.subTest(width=width, scheme=scheme, state="zoomed past the region, the cursor shown"):
@@ -2682,12 +2720,15 @@ class PageTest(unittest.TestCase):
 
     def test_on_a_phone_upright_or_on_its_side_every_control_of_the_art_is_inside_its_region(self):
         controls = ("label[for=art-file]", "#art-slot", "#art-backdrop", "[data-zoom-out]", "#art-zoom",
-                    "[data-zoom-in]", "[data-zoom-fit]", "[data-art-find]", "[data-art-sheet]", "[data-art-download]")
+                    "[data-zoom-in]", "[data-zoom-fit]", "[data-art-find]", "[data-art-sheet]", "[data-art-download]",
+                    "#art-dither", "#art-transparent", "[data-art-remap]", "[data-art-quantize]", "label[for=art-learn]")
         try:
             for width, height in ((390, 844), (360, 740), (844, 390), (740, 360)):
                 self.set_viewport(width, height)
                 self.open_page()
                 self.open_example()
+                # Upright, the art's other actions show on a line of their own when asked for.
+                self.open_art_makers(width < height)
                 for sheet in (False, True):
                     if sheet:
                         self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
