@@ -2218,6 +2218,7 @@ class PageTest(unittest.TestCase):
         self.choose(self.RAMPS)
         art = self.gradient_art("sky.png")
         self.choose_art(art)
+        self.open_art_makers(True)
         # (the slot shown, the dithering, the transparent index)
         for slot, dither, clear in ((4, "none", None), (9, "ordered", 0), (12, "diffusion", None), (4, "diffusion", 7)):
             with self.subTest(slot=slot, dither=dither, transparent=clear):
@@ -2262,6 +2263,8 @@ class PageTest(unittest.TestCase):
         with open(self.RAMPS, "rb") as handle:
             ramps = handle.read()
         sky = self.gradient_art("sky.png")
+        self.choose_art(sky)
+        self.open_art_makers(True)
         palslots = os.path.join(os.path.dirname(PALCONV), "palslots")
         # (what, art, how the colors are picked, the slot, palslots' --colors, the dithering)
         cases = [("the whole slot chosen by its number", sky, ["number"], 6, [], "none"),
@@ -2270,7 +2273,7 @@ class PageTest(unittest.TestCase):
                  ("indexed art of fewer colors", self.KNIGHT, [(11, 5)], 11, [], "none")]
         for what, art, picks, slot, colors, dither in cases:
             with self.subTest(what):
-                if art != sky or what == cases[0][0]:
+                if art != sky:
                     self.choose_art(art)
                 for pick in picks:
                     if pick == "number":
@@ -2319,6 +2322,7 @@ class PageTest(unittest.TestCase):
             ramps = handle.read()
         self.choose(self.fixture("ramps.bin", ramps))
         self.choose_art(self.KNIGHT)
+        self.open_art_makers(True)
         Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("5")
         # The knight recolored in slot 9's colors, as RGBA, one pixel of
         # index 3 painted another color.
@@ -2523,7 +2527,8 @@ class PageTest(unittest.TestCase):
         self.assertIn(f"at {limit + 1:,} bytes it is too large ({limit:,} bytes at most)", self.art_status())
 
     def open_art_makers(self, folded):
-        """Shows the art's other actions (index, palette, learn): behind More when `folded`, else always shown."""
+        """Shows the art's other actions (index, palette, learn): behind More when `folded` (anywhere but on
+        a phone on its side, where they fit beside the others and always show)."""
         toggle = self.driver.find_element(By.CSS_SELECTOR, "[data-art-make-toggle]")
         remap = self.driver.find_element(By.CSS_SELECTOR, "[data-art-remap]")
         self.assertEqual(toggle.is_displayed(), folded)
@@ -2554,7 +2559,7 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(self.axe_violations(), [])
                     scroll_width, client_width, _ = self.driver.execute_script(self.WIDEST)
                     self.assertLessEqual(scroll_width, client_width)
-                self.open_art_makers(width < 1000)
+                self.open_art_makers(True)
                 Select(self.driver.find_element(By.ID, "art-dither")).select_by_value("diffusion")
                 self.driver.find_element(By.CSS_SELECTOR, "[data-art-remap]").click()
                 with self.subTest(width=width, scheme=scheme, state="the art indexed to the slot"):
@@ -2655,6 +2660,9 @@ class PageTest(unittest.TestCase):
                 self.focused().send_keys(Keys.ESCAPE)
                 self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
                 self.check_desktop_view(width, height, "the sheet shown", ())
+                self.open_art_makers(True)
+                self.check_desktop_view(width, height, "the art's other actions shown", (
+                    "#art-dither", "#art-transparent", "[data-art-remap]", "[data-art-quantize]", "label[for=art-learn]"))
                 self.swatch(12, 3).click()
                 self.set_hex("#102030")
                 self.choose(self.fixture("second.bin", numbered(1024)))
@@ -2727,7 +2735,8 @@ class PageTest(unittest.TestCase):
                 self.set_viewport(width, height)
                 self.open_page()
                 self.open_example()
-                # Upright, the art's other actions show on a line of their own when asked for.
+                # Upright, the art's other actions show on a line of their own when asked for; on its
+                # side, beside the others.
                 self.open_art_makers(width < height)
                 for sheet in (False, True):
                     if sheet:
