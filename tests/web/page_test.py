@@ -2165,6 +2165,114 @@ class PageTest(unittest.TestCase):
             self.art_differences(pixels, width, list(Image.open(recolored).convert("RGBA").getdata())), [])
         self.assertIn("pixels are in none of them", self.art_status())
 
+    def banded_art(self):
+        """96 x 80 indexed art of 20 palette entries in bands, entry 0
+        transparent, 1 half so and 2 faint: its path."""
+        from PIL import Image
+        image = Image.new("P", (96, 80))
+        image.putdata([(x // 6 + y // 5) % 20 for y in range(80) for x in range(96)])
+        image.putpalette([c for i in range(20) for c in (i * 12, 255 - i * 12, (i * 77) % 256)])
+        path = os.path.join(self.files, "bands.png")
+        image.save(path, transparency=bytes([0, 128, 30] + [255] * 17))
+        return path
+
+    def open_edited_art(self, art):
+        """Opens `art` and edits slot 6's half transparent color 1, which the art then shows."""
+        self.open_page()
+        self.choose(self.RAMPS)
+        self.choose_art(art)
+        self.swatch(6, 1).click()
+        self.set_hex("#0a0b0c")
+
+    SHOWN_PART = """
+        // What #art-shown holds: its size, and the most the region can show (a pixel more at each side).
+        const frame = document.getElementById("art-frame");
+        const canvas = document.getElementById("art-view");
+        const shown = document.getElementById("art-shown");
+        const scale = canvas.getBoundingClientRect().width / canvas.width;
+        return [shown.hidden, shown.width, shown.height, (frame.clientWidth + 2 * scale) * devicePixelRatio,
+                (frame.clientHeight + 2 * scale) * devicePixelRatio];
+    """
+
+    def check_shown(self, expected, width):
+        """The art as shown, once the page has drawn a frame: #art-shown no
+        larger than its region, the pixels it shows `expected`'s (the canvas
+        drawn whole), and so on the screen; how many it shows."""
+        import io
+        from PIL import Image
+        self.driver.execute_async_script("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+        hidden, across, down, most_across, most_down = self.driver.execute_script(self.SHOWN_PART)
+        self.assertFalse(hidden)
+        self.assertLessEqual(across, most_across)
+        self.assertLessEqual(down, most_down)
+        pixels = self.driver.execute_script(SHOWN_PIXELS + "return shownPixels();")
+        shown = [i for i in range(len(expected)) if pixels[i * 4] is not None]
+        self.assertEqual([i for i in shown if tuple(pixels[i * 4:i * 4 + 4]) != expected[i]
+                          and not (expected[i][3] == 0 == pixels[i * 4 + 3])], [])
+        # On the screen: each opaque pixel in view, at its middle, over the art's canvas (the
+        # sheet's labels and the cursor, which lie over it, put out of the way); at 3× and more,
+        # as the screenshot may lie a fraction of a pixel off the page's.
+        if self.art_zoom() < 3:
+            return len(shown)
+        frame = self.driver.find_element(By.ID, "art-frame")
+        tiles = self.driver.execute_script("""
+            document.activeElement.blur();
+            const tiles = document.getElementById("art-tiles");
+            [tiles.hidden, tiles.dataset.was] = [true, tiles.hidden];
+            return tiles;""")
+        shot = Image.open(io.BytesIO(frame.screenshot_as_png)).convert("RGB")
+        self.driver.execute_script("arguments[0].hidden = arguments[0].dataset.was === 'true'", tiles)
+        centers = self.driver.execute_script("""
+            const [width, shown] = arguments;
+            const canvas = document.getElementById("art-view");
+            const box = canvas.getBoundingClientRect();
+            const region = document.getElementById("art-frame").getBoundingClientRect();
+            const scale = box.width / canvas.width;
+            return shown.map((i) => [Math.floor(box.left + (i % width + 0.5) * scale - region.left),
+                                     Math.floor(box.top + (Math.floor(i / width) + 0.5) * scale - region.top)]);
+        """, width, shown)
+        # Away from the region's edges and scroll bars.
+        right, bottom = shot.width - 18, shot.height - 18
+        inside = [(i, x, y) for i, (x, y) in zip(shown, centers)
+                  if expected[i][3] == 255 and 2 <= x < right and 2 <= y < bottom]
+        self.assertGreater(len(inside), 50)
+        self.assertEqual([(i, shot.getpixel((x, y))) for i, x, y in inside if shot.getpixel((x, y)) != expected[i][:3]], [])
+        return len(shown)
+
+    def test_the_art_shows_as_the_part_in_its_region_alone_as_the_canvas_drawn_whole_does(self):
+        art = self.banded_art()
+        # The canvas drawn whole, in the colors edited; then the sheet.
+        self.whole_canvas = True
+        self.open_edited_art(art)
+        pixels, width = self.art_pixels()
+        single = [tuple(pixels[i:i + 4]) for i in range(0, len(pixels), 4)]
+        self.assertEqual(width, 96)
+        self.assertEqual({pixel[3] for pixel in single}, {0, 128, 30, 255})
+        # The edited color, half transparent (a canvas keeps it premultiplied by its alpha).
+        self.assertTrue(any(pixel[3] == 128 and max(abs(a - b) for a, b in zip(pixel, (10, 11, 12))) <= 2
+                            for pixel in single))
+        self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+        pixels, sheet_width = self.art_pixels()
+        sheet = [tuple(pixels[i:i + 4]) for i in range(0, len(pixels), 4)]
+        self.whole_canvas = False
+        # The part in view alone: at the factor that fits, zoomed past the region, scrolled about.
+        self.open_edited_art(art)
+        self.assertEqual(self.check_shown(single, width), len(single))
+        canvas = self.driver.find_element(By.ID, "art-view")
+        canvas.send_keys("+++")
+        frame = self.driver.find_element(By.ID, "art-frame")
+        for left, top in ((0, 0), (123, 77), (10 ** 6, 10 ** 6), (400, 10 ** 6)):
+            with self.subTest(left=left, top=top):
+                self.driver.execute_script("arguments[0].scrollTo(arguments[1], arguments[2])", frame, left, top)
+                self.assertLess(self.check_shown(single, width), len(single) // 2)
+        self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+        for left, top in ((0, 0), (900, 700)):
+            with self.subTest(sheet=True, left=left, top=top):
+                self.driver.execute_script("arguments[0].scrollTo(arguments[1], arguments[2])", frame, left, top)
+                self.check_shown(sheet, sheet_width)
+        self.driver.find_element(By.CSS_SELECTOR, "[data-zoom-fit]").click()
+        self.assertGreater(self.check_shown(sheet, sheet_width), len(sheet) // 2)
+
     def test_art_that_cannot_be_used_is_reported_and_changes_nothing(self):
         from PIL import Image
         with open(self.KNIGHT, "rb") as handle:
