@@ -56,7 +56,8 @@ const cursor = { x: 0, y: 0 };
 let shownCore;
 /** @type {OpenFile | null} the file whose colors the art is drawn in */
 let shownFile = null;
-const part = document.createElement("canvas"); // the part of the art in view, as partOfArt draws it
+/** the part of the art in view, as partOfArt draws it */
+const part = document.createElement("canvas");
 
 /**
  * @param {Part[]} parts
@@ -282,13 +283,12 @@ function partOfArt(x, y, width, height) {
   part.width = width;
   part.height = height;
   for (const { slot, left, top } of tilesShown(shownCore)) {
-    const [from, to] = [Math.max(x, left), Math.max(y, top)]; // the tile's first pixel in the part
+    const [from, to] = [Math.max(x, left), Math.max(y, top)];
     const across = Math.min(x + width, left + view.width()) - from;
     const down = Math.min(y + height, top + view.height()) - to;
     if (across > 0 && down > 0) {
       const drawn = view.part(drawnColors(shownCore, shownFile, slot), fromColors(shownCore, shownFile),
         from - left, to - top, across, down);
-      // Straight from the core's memory, before any other call of it can move it.
       const pixels = new Uint8ClampedArray(drawn.pixels.buffer, drawn.pixels.byteOffset, drawn.pixels.length);
       part.getContext("2d").putImageData(new ImageData(pixels, across, down), from - x, to - y);
       outsideDrawn = drawn.outside;

@@ -17,8 +17,11 @@ const WHEEL_STEP = 50; // the wheel's travel, in pixels, that zooms by one step
 const DRAG_START = 4; // how far a press moves, in CSS pixels, before it drags the art
 
 let chosen = 0; // the factor chosen; 0 while the art fits its region
-/** @type {((x: number, y: number, width: number, height: number) => HTMLCanvasElement) | null} */
-let partOf = null; // the canvas's pixels x, y to x + width, y + height, on a canvas of their size
+/**
+ * the canvas's pixels x, y to x + width, y + height, on a canvas of their size
+ * @type {((x: number, y: number, width: number, height: number) => HTMLCanvasElement) | null}
+ */
+let partOf = null;
 let wheelTravel = 0;
 /** @type {{x: number, y: number, left: number, top: number, moved: boolean} | null} */
 let drag = null;
