@@ -1,7 +1,9 @@
 # The Debian package (cpack -G DEB, or the package and arm64 presets):
 # /usr/bin/palconv and /usr/bin/palslots, stripped, their manual pages, the copyright file in the
 # machine-readable format, the changelog, and the lintian override for the
-# static link. Everything carries the project's version.
+# static link. Everything carries the project's version. With PALCONV_PAGE,
+# also the web page as /usr/share/palconv/palconv.html, its desktop entry
+# (which opens it in the user's browser through sensible-browser) and icon.
 set(PALCONV_DEB_MAINTAINER "palconv developers <palconv-devel@example.org>"
     CACHE STRING "The Maintainer field of the Debian package")
 
@@ -27,6 +29,18 @@ install(FILES ${deb_dir}/palconv.1.gz ${deb_dir}/palslots.1.gz DESTINATION share
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${deb_dir}/changelog.gz DESTINATION share/doc/palconv)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION share/lintian/overrides
         RENAME palconv)
+if(PALCONV_PAGE)
+    install(FILES ${PALCONV_PAGE} DESTINATION share/palconv RENAME palconv.html)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/palconv.desktop DESTINATION share/applications)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/palconv.svg DESTINATION share/icons/hicolor/scalable/apps)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS sensible-utils)
+    set(page_description "
+.
+The package also holds the palconv web page, the same tools in one offline
+HTML file (/usr/share/palconv/palconv.html), which the desktop's menu entry
+opens in the web browser: all 16 slots as swatches, an editor of their
+colors, art in any slot and downloads in every format.")
+endif()
 
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
@@ -55,7 +69,7 @@ palette behind and never reports a failure as success.
 palslots works on the whole file: it shows every slot's colors, unpacks all
 16 slots as palette files (JASC-PAL, GIMP, Photoshop, Paint.NET, hex or PNG)
 and packs edited palettes back into a custom-palette file, replacing every
-file it writes at once.")
+file it writes at once.${page_description}")
 # Linked statically, it depends on no shared library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 # Stripped as dh_strip strips: every symbol, and the .comment and .note

@@ -3,13 +3,18 @@
 # tool and its manual page, removes the package and checks that nothing of it
 # is left. Needs root (dpkg); CI runs it on a machine of its own.
 #
-#   packaging/check_install.sh DEB BUILT_PALCONV
+#   packaging/check_install.sh DEB BUILT_PALCONV [BUILT_PAGE]
 #
 # BUILT_PALCONV is the build tree's palconv, whose output the installed one
-# must match byte for byte.
+# must match byte for byte. With BUILT_PAGE (the palconv.html the package
+# was made with), the package must also install that page as
+# /usr/share/palconv/palconv.html, with a desktop entry that
+# desktop-file-validate passes and that opens the page with a command
+# installed here, and the entry's icon.
 set -euo pipefail
 deb=$1
 built=$2
+built_page=${3-}
 here=$(cd "$(dirname "$0")/.." && pwd)
 (($(id -u) == 0)) || { echo "check_install.sh needs root to install a package"; exit 1; }
 if dpkg-query -W -f='${Status}' palconv 2>/dev/null | grep -q 'install ok installed'; then
@@ -41,6 +46,21 @@ man -P cat palconv 2>/dev/null | grep -q 'convert a custom-palette slot' || fail
 cmp -s "$work/packed.bin" "$here/examples/ramps.bin" || fail "palslots unpack then pack did not give ramps.bin back"
 cmp -s "$work/ramps-3.pal" "$work/built.pal" || fail "palslots unpack's slot 3 differs from palconv's output"
 man -P cat palslots 2>/dev/null | grep -q 'show, unpack, pack, adjust and ramp' || fail "man palslots does not show the page"
+if [[ -n $built_page ]]; then
+    installed_page=/usr/share/palconv/palconv.html
+    entry=/usr/share/applications/palconv.desktop
+    cmp "$installed_page" "$built_page" || fail "$installed_page is not the page the package was made with, $built_page"
+    if [[ -f $entry ]]; then
+        desktop-file-validate "$entry" || fail "desktop-file-validate $entry failed"
+        exec_line=$(sed -n 's/^Exec=//p' "$entry")
+        [[ $exec_line = "sensible-browser $installed_page" ]] || fail "$entry runs $exec_line, not sensible-browser $installed_page"
+        command -v sensible-browser >/dev/null || fail "sensible-browser, which $entry runs, is not installed"
+        icon=$(sed -n 's/^Icon=//p' "$entry")
+        [[ -f /usr/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "the icon $icon of $entry is not installed"
+    else
+        fail "$entry is not installed"
+    fi
+fi
 mapfile -t files < <(dpkg -L palconv)
 echo "installed: ${#files[@]} paths"
 
@@ -62,4 +82,4 @@ if ((failures > 0)); then
     echo "check_install.sh: $failures checks failed"
     exit 1
 fi
-echo "check_install.sh: $deb installs, runs, shows its manual page and removes cleanly"
+echo "check_install.sh: $deb installs, runs, shows its manual page${built_page:+ and installs the page}, and removes cleanly"

@@ -6,7 +6,8 @@
 // drawn over the canvas, which then stays unseen and blank: a frame takes
 // only the region's pixels to the screen, not the whole art's.
 import {
-  artBackdrop, artCanvas, artFrame, artShown, artZoom, zoomFitButton, zoomInButton, zoomOutButton,
+  artBackdrop, artCanvas, artFrame, artPanel, artShown, artViewControls, artZoom, zoomFitButton, zoomInButton,
+  zoomOutButton,
 } from "./elements.js";
 
 // The factors the buttons, keys and wheel step through; a pinch takes any whole one between.
@@ -93,16 +94,21 @@ export function showArt() {
   return true;
 }
 
-/** Sizes the canvas by its factor, and shows the factor on the zoom's controls. */
+/**
+ * Sizes the canvas by its factor, and shows the factor on the zoom's
+ * controls (a live region, so that a change is said), which show only
+ * once there is art.
+ */
 export function layOutArt() {
+  // First: they, and the panel's layout with art (data-art-shown), take their room from the region the art fits.
+  for (const control of artViewControls) control.hidden = artCanvas.hidden;
+  artPanel.toggleAttribute("data-art-shown", !artCanvas.hidden);
   const factor = zoomFactor();
   artCanvas.style.width = `${artCanvas.width * factor}px`;
   artCanvas.style.height = `${artCanvas.height * factor}px`;
-  artZoom.value = `${factor}×`;
-  const shown = !artCanvas.hidden;
-  zoomInButton.disabled = !shown || factor >= MOST;
-  zoomOutButton.disabled = !shown || factor <= LEAST;
-  zoomFitButton.disabled = !shown;
+  artZoom.textContent = `${factor}×`;
+  zoomInButton.disabled = factor >= MOST;
+  zoomOutButton.disabled = factor <= LEAST;
   zoomFitButton.setAttribute("aria-pressed", String(chosen === 0));
   showArt();
 }

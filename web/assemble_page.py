@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Assembles the palconv page into one self-contained HTML file.
 
-    assemble_page.py TEMPLATE STYLE CORE_JS CORE_WASM OUTPUT PAGE_JS EXAMPLE_FILE EXAMPLE_ART
+    assemble_page.py ESBUILD TEMPLATE STYLE CORE_JS CORE_WASM OUTPUT PAGE_JS EXAMPLE_FILE EXAMPLE_ART
     assemble_page.py --script PAGE_JS OUTPUT
 
 The template's @STYLE@ is replaced by the style, @WASM@, @CORE@ and @PAGE@
@@ -13,9 +13,11 @@ first; and @CSP@ by a Content-Security-Policy that allows exactly these
 three scripts and the style (by their SHA-256 hashes: a script the starter
 puts in the page runs only when its text is the one hashed), WebAssembly,
 and nothing else: no connection, no other file; @EXAMPLE_FILE@ and
-@EXAMPLE_ART@ by the bundled example (a custom-palette file and a PNG), in
-base64, for the page's "Open the example". With --script, only the page's
-script is written.
+@EXAMPLE_ART@ by the bundled example (a custom-palette file and a PNG),
+deflated and in base64 too, for the page's "Open the example". The style
+and both scripts are minified by ESBUILD (the esbuild program) first, and
+hashed as minified. With --script, only the page's script is written, as
+it is put together.
 
 The page's script is its modules put together: PAGE_JS and every module it
 imports, each once, after those it imports. A module imports names from
@@ -30,6 +32,7 @@ import base64
 import hashlib
 import os
 import re
+import subprocess
 import sys
 import zlib
 
@@ -141,17 +144,32 @@ def bundle(entry):
     return "\n".join(pieces)
 
 
-def encoded(path):
-    """The bytes of the file at `path`, in base64."""
+def read_bytes(path):
     with open(path, "rb") as handle:
-        return base64.b64encode(handle.read()).decode("ascii")
+        return handle.read()
 
 
-def main(template_path, style_path, core_path, wasm_path, output_path, page_path, example_file, example_art):
-    template, style, core = map(read, (template_path, style_path, core_path))
-    page = bundle(page_path)
-    with open(wasm_path, "rb") as handle:
-        wasm = deflated(handle.read())
+def minified(esbuild, text, *options):
+    """`text` as `esbuild --minify` gives it back: names shortened, spaces
+    and comments left out. A script's top-level names stay as they are
+    unless `options` hold --format=esm (a module's are its own)."""
+    try:
+        result = subprocess.run([esbuild, "--minify", "--log-level=warning", *options], input=text,
+                                capture_output=True, text=True, encoding="utf-8", check=False)
+    except OSError as error:
+        fail(f"cannot run {esbuild} to minify the page: {error.strerror} (Debian: apt-get install esbuild)")
+    if result.returncode != 0 or result.stderr.strip():
+        fail(f"{esbuild} {' '.join(options)}: {result.stderr.strip() or f'exit status {result.returncode}'}")
+    return result.stdout
+
+
+def main(esbuild, template_path, style_path, core_path, wasm_path, output_path, page_path, example_file,
+         example_art):
+    template = read(template_path)
+    style = minified(esbuild, read(style_path), "--loader=css")
+    core = minified(esbuild, read(core_path), "--loader=js")
+    page = minified(esbuild, bundle(page_path), "--loader=js", "--format=esm")
+    wasm = deflated(read_bytes(wasm_path))
     policy = "; ".join([
         "default-src 'none'",
         f"script-src {digest(START)} {digest(core)} {digest(page)} 'wasm-unsafe-eval'",
@@ -161,7 +179,8 @@ def main(template_path, style_path, core_path, wasm_path, output_path, page_path
     ])
     pieces = {"@CSP@": policy, "@STYLE@": style, "@WASM@": wasm, "@CORE@": deflated(core.encode("utf-8")),
               "@PAGE@": deflated(page.encode("utf-8")), "@START@": START,
-              "@EXAMPLE_FILE@": encoded(example_file), "@EXAMPLE_ART@": encoded(example_art)}
+              "@EXAMPLE_FILE@": deflated(read_bytes(example_file)),
+              "@EXAMPLE_ART@": deflated(read_bytes(example_art))}
     out = template
     for marker, text in pieces.items():
         if out.count(marker) != 1:
@@ -179,7 +198,7 @@ def write(path, text):
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "--script":
         write(sys.argv[3], bundle(sys.argv[2]))
-    elif len(sys.argv) == 9:
+    elif len(sys.argv) == 10:
         main(*sys.argv[1:])
     else:
         sys.exit(__doc__)

@@ -117,11 +117,17 @@
  * @typedef {function({wasmBinary: Uint8Array}): Promise<PalconvCore>} CoreFactory
  */
 
-// The core's WebAssembly travels inside the page deflated, in base64.
+// The core's WebAssembly and the bundled example travel inside the page
+// deflated, in base64.
 // Every current browser has DecompressionStream; eslint's list of globals does not yet.
 /* global DecompressionStream */
-async function coreWasm() {
-  const text = atob(document.getElementById("core-wasm").textContent.trim());
+/**
+ * The bytes a data block of the page holds, inflated.
+ * @param {HTMLElement} block
+ * @returns {Promise<Uint8Array<ArrayBuffer>>}
+ */
+export async function inflatedBlock(block) {
+  const text = atob(block.textContent.trim());
   const deflated = Uint8Array.from(text, (c) => c.charCodeAt(0));
   const stream = new Blob([deflated]).stream().pipeThrough(new DecompressionStream("deflate"));
   return new Uint8Array(await new Response(stream).arrayBuffer());
@@ -133,5 +139,6 @@ async function coreWasm() {
  */
 export async function startCore() {
   const factory = /** @type {{createPalconvCore: CoreFactory}} */ (/** @type {unknown} */ (window));
-  return factory.createPalconvCore({ wasmBinary: await coreWasm() });
+  const wasm = /** @type {HTMLElement} */ (document.getElementById("core-wasm"));
+  return factory.createPalconvCore({ wasmBinary: await inflatedBlock(wasm) });
 }

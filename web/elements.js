@@ -53,7 +53,9 @@ export const artFrame = byId("art-frame", HTMLElement);
 export const artTiles = byId("art-tiles", HTMLElement);
 export const artCursor = byId("art-cursor", HTMLElement);
 export const artPixel = byId("art-pixel", HTMLElement);
-export const artZoom = byId("art-zoom", HTMLOutputElement);
+/** What shows only once there is art: the zoom and the backdrop. */
+export const artViewControls = [byId("art-zoom-controls", HTMLElement), byId("art-backdrop-label", HTMLElement)];
+export const artZoom = byId("art-zoom-factor", HTMLElement);
 export const zoomInButton = byId("art-zoom-in", HTMLButtonElement);
 export const zoomOutButton = byId("art-zoom-out", HTMLButtonElement);
 export const zoomFitButton = byId("art-zoom-fit", HTMLButtonElement);

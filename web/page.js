@@ -11,7 +11,7 @@ import {
   openArt, setUpArt, toggleFind, toggleSheet,
 } from "./art.js";
 import { showBackdrop, zoomClick, zoomKey } from "./art_frame.js";
-import { startCore } from "./core.js";
+import { inflatedBlock, startCore } from "./core.js";
 import {
   applyHex, copySelected, dragSwatch, dropSwatch, extendSelection, pasteFromClipboard, pasteInto, pickerLetGo,
   pickerMoved, pressWhileTyping, putPalette, redo, select, swatchKey, touchCancel, touchEnd, touchMove, touchStart,
@@ -346,16 +346,16 @@ async function receiveArt(chosen, ignored = 0) {
  * The bundled example, a data block of the page, as a file.
  * @param {HTMLScriptElement} block
  * @param {string} type
+ * @returns {Promise<File>}
  */
-function exampleOf(block, type) {
-  const bytes = Uint8Array.from(atob(block.textContent.trim()), (c) => c.charCodeAt(0));
-  return new File([bytes], block.dataset.name, { type });
+async function exampleOf(block, type) {
+  return new File([await inflatedBlock(block)], block.dataset.name, { type });
 }
 
 /** Opens the bundled example file and its sprite, as if chosen. */
 async function openExample() {
-  await receiveFile(exampleOf(exampleFile, "application/octet-stream"), null, 0);
-  await receiveArt(exampleOf(exampleArt, "image/png"));
+  await receiveFile(await exampleOf(exampleFile, "application/octet-stream"), null, 0);
+  await receiveArt(await exampleOf(exampleArt, "image/png"));
 }
 
 /**

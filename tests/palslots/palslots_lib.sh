@@ -4,13 +4,29 @@
 # `work` and `status` are the library's (run_suite).
 # shellcheck disable=SC2154
 
+# run_to STDOUT ARGS...: runs palslots with its standard output to STDOUT and
+# its standard error to $work/stderr.raw, its exit status in $status.
+# palslots says why on every path that fails: a failed run that said nothing
+# never reached it, as when Wine, on a busy machine, now and then fails to
+# start the program. That run is made again, once, and its result stands.
+run_to() {
+    local out=$1
+    shift
+    "${tool[@]}" "$@" >"$out" 2>"$work/stderr.raw"
+    status=$?
+    if windows && ((status != 0)) && [[ ! -s $work/stderr.raw ]]; then
+        echo "note: Wine did not start palslots $* (status $status); running it again"
+        "${tool[@]}" "$@" >"$out" 2>"$work/stderr.raw"
+        status=$?
+    fi
+    tr -d '\r' <"$work/stderr.raw" >"$work/stderr"
+}
+
 # run ARGS...: runs palslots; its output lands in $work/stdout and
 # $work/stderr (line ends made LF), its exit status in $status.
 run() {
-    "${tool[@]}" "$@" >"$work/stdout.raw" 2>"$work/stderr.raw"
-    status=$?
+    run_to "$work/stdout.raw" "$@"
     tr -d '\r' <"$work/stdout.raw" >"$work/stdout"
-    tr -d '\r' <"$work/stderr.raw" >"$work/stderr"
 }
 
 # expect STATUS ARGS...: runs palslots and checks its exit status.

@@ -1085,9 +1085,7 @@ ROWS
     numbered in.bin 1024
     for args in "show in.bin" "show in.bin --json" "--help" "help pack" "adjust --help" "--version"; do
         # shellcheck disable=SC2086  # the words of a row
-        "${tool[@]}" $args >/dev/full 2>"$work/stderr.raw"
-        status=$?
-        tr -d '\r' <"$work/stderr.raw" >"$work/stderr"
+        run_to /dev/full $args
         [[ $status = 1 ]] || fail "palslots $args >/dev/full: status $status"
         reason_is "palslots: standard output: cannot be written: " "No space left on device"
     done

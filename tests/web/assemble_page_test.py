@@ -6,12 +6,15 @@ Each case writes small modules into a folder of its own, puts them
 together with `assemble_page.py --script`, and runs the result with node
 as the module the page holds, or checks the one message of a refusal.
 """
+import base64
+import hashlib
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 ASSEMBLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "assemble_page.py")
 PYTHON = "/usr/bin/python3"
@@ -90,6 +93,64 @@ class AssembleTest(unittest.TestCase):
                 status, _, error = self.assemble(modules)
                 self.assertEqual(status, 1)
                 self.assertEqual(error, f"assemble_page.py: {message}\n")
+
+    # A page's template and files, small.
+    PAGE_FILES = {"page.html": "<style>@STYLE@</style>|@CSP@|@WASM@|@CORE@|@PAGE@|@START@|@EXAMPLE_FILE@|@EXAMPLE_ART@",
+                  "page.css": "body {\n  color: #ff0000;\n}\n", "core.js": "var createCore = (count) => count + 1;\n",
+                  "main.js": "const answer = 40;\nconsole.log(answer + 2);\n", "core.wasm": "\0asm",
+                  "example.bin": "x" * 1024, "example.png": "x"}
+    ESBUILD = shutil.which("esbuild") or "/usr/bin/esbuild"
+
+    def assemble_page(self, esbuild, changed):
+        """Assembles a page from PAGE_FILES with `changed` in place of
+        some: (exit status, page or None, stderr)."""
+        for name, text in {**self.PAGE_FILES, **changed}.items():
+            with open(os.path.join(self.folder, name), "w", encoding="utf-8") as handle:
+                handle.write(text)
+        out = os.path.join(self.folder, "palconv.html")
+        names = ("page.html", "page.css", "core.js", "core.wasm", out, "main.js", "example.bin", "example.png")
+        result = subprocess.run([PYTHON, ASSEMBLE, esbuild] + [os.path.join(self.folder, name) for name in names],
+                                capture_output=True, text=True, check=False)
+        page = None
+        if os.path.exists(out):
+            with open(out, encoding="utf-8") as handle:
+                page = handle.read()
+        return result.returncode, page, result.stderr
+
+    def test_the_style_and_scripts_are_minified_and_hashed_as_minified(self):
+        status, page, error = self.assemble_page(self.ESBUILD, {})
+        self.assertEqual(status, 0, error)
+        style, policy, _, core, script, start, example, _ = page.split("|")
+        self.assertEqual(style, "<style>body{color:red}\n</style>")
+        core, script, example = (zlib.decompress(base64.b64decode(block)).decode() for block in (core, script, example))
+        # The core's script keeps its top-level name, which the page calls; the rest is shortened.
+        self.assertTrue(core.startswith("var createCore="), core)
+        self.assertNotIn("count", core)
+        self.assertNotIn("answer", script)
+        self.assertEqual(example, "x" * 1024)
+        self.assertEqual(self.run_script(script), "42\n")
+        for text in (start, core, script):
+            self.assertIn(self.digest(text), policy.split("script-src ", 1)[1].split(";", 1)[0])
+        self.assertIn(f"style-src {self.digest(style[len('<style>'):-len('</style>')])};", policy)
+
+    @staticmethod
+    def digest(text):
+        return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
+
+    def test_the_page_is_not_written_when_its_style_or_scripts_cannot_be_minified(self):
+        esbuild = self.ESBUILD
+        cases = [
+            ("no esbuild", "/nonexistent/esbuild", {},
+             "assemble_page.py: cannot run /nonexistent/esbuild to minify the page: No such file or directory "
+             "(Debian: apt-get install esbuild)\n"),
+            ("a script esbuild cannot read", esbuild, {"core.js": "var = ;\n"}, f"assemble_page.py: {esbuild} --loader=js: "),
+        ]
+        for what, program, changed, message in cases:
+            with self.subTest(what=what):
+                status, page, error = self.assemble_page(program, changed)
+                self.assertEqual(status, 1)
+                self.assertTrue(error.startswith(message), error)
+                self.assertIsNone(page)
 
 
 if __name__ == "__main__":

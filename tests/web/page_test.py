@@ -1753,7 +1753,7 @@ class PageTest(unittest.TestCase):
         const canvas = document.getElementById("art-view");
         const box = canvas.getBoundingClientRect();
         return [box.width / canvas.width, box.height / canvas.height, getComputedStyle(canvas).imageRendering,
-                document.getElementById("art-zoom").value];
+                document.getElementById("art-zoom-factor").textContent];
     """
 
     def art_zoom(self):
@@ -1850,6 +1850,41 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.art_zoom(), min(32, 2 * fit))
         self.pinch_art(200, 10)
         self.assertEqual(self.art_zoom(), 1)
+
+    def accessibility_node(self, selector):
+        """Chromium's accessibility node for the element at `selector`."""
+        root = self.driver.execute_cdp_cmd("DOM.getDocument", {})["root"]["nodeId"]
+        node = self.driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": selector})["nodeId"]
+        return self.driver.execute_cdp_cmd("Accessibility.getPartialAXTree",
+                                           {"nodeId": node, "fetchRelatives": False})["nodes"][0]
+
+    def test_the_zoom_shows_only_with_art_open_and_its_factor_is_said(self):
+        zoom = ["[data-zoom-out]", "#art-zoom", "[data-zoom-in]", "[data-zoom-fit]", "#art-backdrop"]
+        self.open_page()
+        self.choose(self.RAMPS)
+        # No art: nothing to zoom, nor any backdrop, neither seen nor offered to assistive technology.
+        for selector in zoom:
+            with self.subTest(before_art=selector):
+                self.assertFalse(self.driver.find_element(By.CSS_SELECTOR, selector).is_displayed())
+                self.assertTrue(self.accessibility_node(selector)["ignored"])
+        self.choose_art(self.KNIGHT)
+        for selector in zoom:
+            with self.subTest(with_art=selector):
+                self.assertTrue(self.driver.find_element(By.CSS_SELECTOR, selector).is_displayed())
+                self.assertFalse(self.accessibility_node(selector)["ignored"])
+        # The factor shows, and is a polite live region that says what it is.
+        factor = self.art_zoom()
+        shown = self.driver.find_element(By.ID, "art-zoom-factor")
+        self.assertEqual(shown.text, f"{factor}×")
+        node = self.accessibility_node("#art-zoom")
+        self.assertEqual(node["role"]["value"], "status")
+        live = {p["name"]: p["value"]["value"] for p in node.get("properties", [])}.get("live")
+        self.assertEqual(live, "polite")
+        self.assertEqual(self.driver.execute_script(
+            "return document.getElementById('art-zoom').textContent"), f"Zoom {factor}×")
+        self.driver.find_element(By.CSS_SELECTOR, "[data-zoom-out]").click()
+        self.assertLess(self.art_zoom(), factor)
+        self.assertEqual(shown.text, f"{self.art_zoom()}×")
 
     def test_zoomed_art_scrolls_inside_its_region_by_drag_or_wheel_and_the_page_does_not(self):
         from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
@@ -2556,6 +2591,15 @@ class PageTest(unittest.TestCase):
                 self.set_viewport(width, height)
                 self.open_page()
                 self.open_example()
+                with self.subTest(size=f"{width} x {height}", state="the example's 16 x 16 knight open"):
+                    # The art fills the region its controls leave: the knight at a quarter of the screen's height.
+                    region, frame, canvas = self.driver.execute_script(
+                        "return ['art', 'art-frame', 'art-view'].map((id) => "
+                        "document.getElementById(id).getBoundingClientRect().height / innerHeight);")
+                    self.assertGreaterEqual(region, 0.35)
+                    self.assertGreaterEqual(frame, 0.6 * region)
+                    self.assertGreaterEqual(canvas, 0.25)
+                    self.assertEqual(self.art_zoom() * 16, round(canvas * height))
                 for state, slot, index in (("a color of slot 12 tapped", 12, 3), ("one of slot 2", 2, 7),
                                            ("Adjust open", 2, 7), ("one of slot 15", 15, 0)):
                     with self.subTest(size=f"{width} x {height}", state=state):
@@ -2579,6 +2623,31 @@ class PageTest(unittest.TestCase):
                             "[data-adjust]", *more)), [])
                         self.assertEqual(self.axe_violations(), [])
                 self.focused().send_keys(Keys.ESCAPE)
+        finally:
+            self.clear_viewport()
+
+    def test_on_a_phone_upright_or_on_its_side_every_control_of_the_art_is_inside_its_region(self):
+        controls = ("label[for=art-file]", "#art-slot", "#art-backdrop", "[data-zoom-out]", "#art-zoom",
+                    "[data-zoom-in]", "[data-zoom-fit]", "[data-art-find]", "[data-art-sheet]", "[data-art-download]")
+        try:
+            for width, height in ((390, 844), (360, 740), (844, 390), (740, 360)):
+                self.set_viewport(width, height)
+                self.open_page()
+                self.open_example()
+                for sheet in (False, True):
+                    if sheet:
+                        self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+                    with self.subTest(size=f"{width} x {height}", sheet=sheet):
+                        outside = self.driver.execute_script("""
+                            const region = document.getElementById("art").getBoundingClientRect();
+                            return arguments[0].filter((selector) => {
+                                const b = document.querySelector(selector).getBoundingClientRect();
+                                return b.width === 0 || b.left < region.left || b.top < region.top
+                                    || b.right > region.right || b.bottom > region.bottom;
+                            });""", controls)
+                        self.assertEqual(outside, [])
+                        frame = self.art_region()
+                        self.assertGreater(frame["height"], 0)
         finally:
             self.clear_viewport()
 
@@ -2660,29 +2729,60 @@ class PageTest(unittest.TestCase):
                 (error) => done(["axe failed: " + error]));
         """)
 
-    def test_axe_finds_no_violation_at_phone_and_desktop_width(self):
+    # Desktops' and phones' common sizes.
+    AXE_SIZES = ((1280, 800), (1366, 768), (1920, 1080), (390, 844), (360, 740))
+
+    def test_axe_finds_no_violation_in_each_state_at_each_size_light_and_dark(self):
         path = self.fixture("axe.bin", numbered(1024))
-        for width in (390, 1280):
-            for scheme in ("light", "dark"):
-                self.driver.set_window_size(width, 900)
-                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
-                self.open_page()
-                with self.subTest(width=width, scheme=scheme, state="empty"):
-                    self.assertEqual(self.axe_violations(), [])
-                self.choose(path)
-                with self.subTest(width=width, scheme=scheme, state="a file open"):
-                    self.assertEqual(self.axe_violations(), [])
-                self.click_in_view(self.swatch(3, 5))
-                self.set_hex("#ff8000")
-                with self.subTest(width=width, scheme=scheme, state="a color selected and changed"):
-                    self.assertEqual(self.axe_violations(), [])
-                self.choose(self.fixture("other.bin", numbered(64)))
-                with self.subTest(width=width, scheme=scheme, state="a way back to changes not downloaded"):
-                    self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "[data-back]").text, "Back to axe.bin")
-                    self.assertEqual(self.axe_violations(), [])
-        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
-        self.driver.set_window_size(1280, 900)
+        other = self.fixture("other.bin", numbered(64))
+
+        def shift_click(slot, index):
+            swatch = self.swatch(slot, index)
+            self.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", swatch)
+            ActionChains(self.driver).key_down(Keys.SHIFT).click(swatch).key_up(Keys.SHIFT).perform()
+            browser.wait_for(lambda: len(self.slot(slot).find_elements(By.CSS_SELECTOR, "[data-in-range]")) > 1,
+                             "the range")
+
+        def adjust():
+            self.driver.find_element(By.CSS_SELECTOR, "[data-adjust]").click()
+            self.move_sliders(60, 80, 110)
+            self.assertTrue(self.driver.find_element(By.ID, "adjust").is_displayed())
+
+        def sheet():
+            self.focused().send_keys(Keys.ESCAPE)
+            self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+            self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").get_attribute(
+                "aria-pressed"), "true")
+
+        def way_back():
+            self.choose(other)
+            self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "[data-back]").text, "Back to axe.bin")
+
+        # Each state is reached from the one before, in one page load a size and scheme.
+        states = (
+            ("empty", lambda: None),
+            ("a file open, art in its slot", lambda: (self.choose(path), self.choose_art(self.KNIGHT))),
+            ("a color of slot 12 selected and changed",
+             lambda: (self.click_in_view(self.swatch(12, 3)), self.set_hex("#ff8000"))),
+            ("a range of slot 12 selected", lambda: shift_click(12, 9)),
+            ("Adjust open on it", adjust),
+            ("the art's sheet shown", sheet),
+            ("a way back to the changes listed", way_back),
+        )
+        try:
+            for width, height in self.AXE_SIZES:
+                for scheme in ("light", "dark"):
+                    self.set_viewport(width, height)
+                    self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                        "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                    self.open_page()
+                    for state, step in states:
+                        step()
+                        with self.subTest(size=f"{width} x {height}", scheme=scheme, state=state):
+                            self.assertEqual(self.axe_violations(), [])
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+            self.clear_viewport()
 
     def focused(self):
         return self.driver.switch_to.active_element

@@ -1,4 +1,4 @@
-"""Takes the README's screenshots of the page, showing a real palette file.
+"""Takes the page's screenshots in README.md and docs/page.md, of a real palette file.
 
     screenshot.py PAGE PALETTE_FILE OUTPUT.png [--import SLOT FILE] [--select SLOT INDEX] [--art PNG]
                   [--adjust] [--width W] [--height H]

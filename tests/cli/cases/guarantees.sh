@@ -1,7 +1,8 @@
 # shellcheck shell=bash disable=SC2154 # work and tool are the harness's
-# End-to-end cases for the README's guarantees: the input is never changed,
-# no failure is reported as success, a failed run loses no work, and the
-# output is a whole palette or nothing (run by tests/cli/harness.sh).
+# End-to-end cases for palconv's guarantees (docs/guarantees.md): the
+# input is never changed, no failure is reported as success, a failed run
+# loses no work, and the output is a whole palette or nothing (run by
+# tests/cli/harness.sh).
 
 # --- The input is never changed
 
