@@ -39,17 +39,20 @@ function clamp(factor) {
 
 /**
  * The largest whole factor at which the canvas fits its region, the region
- * measured with the canvas out of it: a canvas zoomed past the region gives
- * it scroll bars, which would take their room from the fit.
+ * measured with the canvas (and the art in view) out of it: a canvas zoomed
+ * past the region gives it scroll bars, which would take their room from the fit.
  */
 function fitFactor() {
   const { width, height } = artCanvas.style;
+  const { hidden } = artShown; // the art in view, as large as the canvas, out of it too
+  artShown.hidden = true;
   artCanvas.style.width = "0";
   artCanvas.style.height = "0";
   const across = artFrame.clientWidth;
   const down = artFrame.clientHeight;
   artCanvas.style.width = width;
   artCanvas.style.height = height;
+  artShown.hidden = hidden;
   return clamp(Math.min(Math.floor(across / artCanvas.width), Math.floor(down / artCanvas.height)));
 }
 
