@@ -45,6 +45,7 @@ extern const command SHEET;
 extern const command ADJUST;
 extern const command RAMP;
 extern const command LEARN;
+extern const command QUANTIZE;
 
 // True when the flag `name` was given.
 bool has_option(const arguments& args, std::string_view name);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End-to-end cases for palslots recolor, sheet, remap and learn, the art read back by
+# End-to-end cases for palslots recolor, sheet, remap, learn and quantize, the art read back by
 # Pillow (Debian's /usr/bin/python3 with python3-pil), an implementation of
 # PNG that is not the project's.
 #
@@ -545,6 +545,131 @@ ROWS
     expect 1 learn game.bin knight.png missing.png --slot 1
     [[ $(cat "$work/stderr") = "palslots: missing.png: cannot be read: "* ]] || fail "a missing recolor: $(cat "$work/stderr")"
     cmp -s game.bin game-kept.bin || fail "a refused learn changed FILE"
+
+# --- quantize
+
+# quantize_art: five.png, five opaque colors (dark to light) of unequal
+# counts and pixels of alpha below 128 in other colors; waves.png, RGB of
+# thousands of colors; bw.png, black and white half and half; clear.png,
+# no opaque pixel.
+quantize_art() {
+    "$python" - <<'PY' || fail "Pillow could not make the art"
+from PIL import Image
+five = [(10, 20, 30), (200, 30, 30), (30, 160, 60), (100, 200, 250), (250, 250, 240)]
+pixels = [five[(i * 7) % 5] + (255,) for i in range(60)] + [(i, 255, 0, 127) for i in range(20)] + [(0, 0, 255, 0)] * 20
+image = Image.new("RGBA", (10, 10))
+image.putdata(pixels)
+image.save("five.png")
+waves = Image.new("RGB", (96, 64))
+waves.putdata([((x * 8 + y) % 256, (y * 4 + x // 3) % 256, (x * y) % 256) for y in range(64) for x in range(96)])
+waves.save("waves.png")
+bw = Image.new("L", (4, 4))
+bw.putdata([0, 255] * 8)
+bw.save("bw.png")
+clear = Image.new("RGBA", (3, 3), (200, 100, 50, 127))
+clear.save("clear.png")
+PY
+}
+
+case_quantize_makes_a_slot_of_the_arts_colors() {
+    need_pillow
+    numbered game.bin 1024
+    quantize_art
+    keep game.bin
+    # Art of five colors: exactly them, the lightest repeated; in place.
+    expect 0 quantize game.bin five.png --slot 3
+    [[ $(cat "$work/stdout") = "slot 3: 16 colors from five.png, mean error 0.00" ]] ||
+        fail "quantize said $(cat "$work/stdout")"
+    [[ ! -s $work/stderr ]] || fail "quantize warned: $(cat "$work/stderr")"
+    slots_json game.bin
+    pillow "$work/kept.game.bin" <<'PY'
+five = [(10, 20, 30), (200, 30, 30), (30, 160, 60), (100, 200, 250), (250, 250, 240)]
+assert slot(3) == five + [five[-1]] * 11, slot(3)
+old, new = open(sys.argv[1], "rb").read(), open("game.bin", "rb").read()
+assert len(old) == len(new)
+for i in range(len(old)):
+    assert old[i] == new[i] or (192 <= i < 256 and i % 4 != 3), i
+PY
+    # A range of one slot from art of many colors, into OUT: FILE untouched,
+    # only colors 4 to 7 of slot 9 changed, dark to light.
+    keep game.bin
+    expect 0 quantize game.bin waves.png --slot 9 --colors 4-7 --output out.bin
+    [[ $(cat "$work/stdout") =~ ^"slot 9: 4 colors from waves.png, mean error "[0-9]+\.[0-9][0-9]$ ]] ||
+        fail "quantize said $(cat "$work/stdout")"
+    unchanged game.bin
+    pillow <<'PY'
+old, new = open("game.bin", "rb").read(), open("out.bin", "rb").read()
+assert len(old) == len(new)
+changed = [i for i in range(len(old)) if old[i] != new[i]]
+assert changed and all(9 * 64 + 16 <= i < 9 * 64 + 32 and i % 4 != 3 for i in changed), changed
+def lightness(c):
+    lin = [((v / 255 + 0.055) / 1.055) ** 2.4 if v / 255 > 0.04045 else v / 255 / 12.92 for v in c]
+    l, m, s = (sum(k * v for k, v in zip(row, lin)) ** (1 / 3) for row in (
+        (0.4122214708, 0.5363325363, 0.0514459929), (0.2119034982, 0.6806995451, 0.1073969566),
+        (0.0883024619, 0.2817188376, 0.6299787005)))
+    return 0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s
+colors = [(new[i + 2], new[i + 1], new[i]) for i in range(9 * 64 + 16, 9 * 64 + 32, 4)]
+assert len(set(colors)) == 4 and [lightness(c) for c in colors] == sorted(lightness(c) for c in colors), colors
+PY
+    # One color of black and white half and half: a gray, each pixel half
+    # of the way from black to white from it.
+    expect 0 quantize game.bin bw.png --slot 0 --colors 5 --output one.bin
+    [[ $(cat "$work/stdout") = "slot 0: 1 color from bw.png, mean error 50.00" ]] ||
+        fail "quantize said $(cat "$work/stdout")"
+    "${tool[@]}" show one.bin --json >slots.json || fail "show one.bin failed"
+    pillow <<'PY'
+r, g, b = slot(0)[5]
+assert r == g == b and 90 < r < 110, slot(0)[5]
+PY
+    # Its help.
+    expect 0 quantize --help
+    grep -q '^usage: palslots quantize FILE ART.png --slot N \[--colors A-B\] \[--output OUT\]$' "$work/stdout" ||
+        fail "quantize --help: $(head -3 "$work/stdout")"
+}
+
+case_quantize_errors_write_nothing() {
+    need_pillow
+    numbered game.bin 1024
+    quantize_art
+    cp five.png other.png
+    keep game.bin
+    keep five.png
+    local args
+    for args in 'quantize game.bin' 'quantize game.bin five.png' 'quantize game.bin five.png --slot 16' \
+        'quantize game.bin five.png --slot 1 --colors 9-3' 'quantize game.bin five.png --slot 1 --colors 16' \
+        'quantize game.bin five.png --slot 1 --hue 3' 'quantize game.bin five.png waves.png --slot 1'; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 2 $args
+        [[ $(wc -l <"$work/stderr") = 2 ]] || fail "palslots $args: standard error $(cat "$work/stderr")"
+    done
+    cp five.png broken.png
+    # A byte of the image data changed, its CRC left: the IDAT chunk is its last but IEND.
+    printf '\x01' | dd of=broken.png bs=1 seek=$(($(wc -c <five.png) - 20)) conv=notrunc status=none
+    local name message
+    while IFS='|' read -r name message; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 1 quantize $name
+        # shellcheck disable=SC2053  # the row's message is a pattern: * stands for a byte or a reason
+        [[ $(cat "$work/stderr") = $message ]] || fail "quantize $name: $(cat "$work/stderr"), expected $message"
+    done <<'ROWS'
+game.bin broken.png --slot 1|broken.png: byte *: the IDAT chunk's CRC is 0x*, its type and data give 0x*
+game.bin clear.png --slot 1|clear.png: the image has no opaque pixel (of alpha 128 or more) to take colors from
+game.bin game.bin --slot 1 --output o.bin|game.bin: byte 0: not a PNG image (its first 8 bytes are not the PNG signature)
+game.bin missing.png --slot 1|palslots: missing.png: cannot be read: *
+game.bin five.png --slot 1 --output five.png|five.png: is five.png itself: nothing was written
+game.bin five.png --slot 1 --output game.bin|game.bin: is game.bin itself: leave --output out for an edit in place (with --output, FILE is never changed): nothing was written
+other.png five.png --slot 1|other.png: is a palette file, not a custom-palette file (quantize changes a slot of one): nothing was written
+game.bin five.png --slot 1 --output no/such/out.bin|palslots: no/such/out.bin: cannot be written: *
+ROWS
+    if ! windows; then
+        ln -s five.png link.bin
+        expect 1 quantize game.bin five.png --slot 1 --output link.bin
+        stderr_is "link.bin: is five.png itself: nothing was written"
+    fi
+    unchanged game.bin
+    unchanged five.png
+    cmp -s five.png other.png || fail "other.png was changed"
+    [[ ! -e o.bin ]] || fail "a refused run wrote o.bin"
     [[ -z $(find . -name '*.replace*') ]] || fail "a temporary file was left: $(find . -name '*.replace*')"
 }
 
