@@ -21,13 +21,16 @@
 #     scaled up (4 bits a pixel), 4096 x 4096 pixels of noise (8 MiB that
 #     do not deflate, where every byte's CRC adds the most) and 8-bit art
 #     with more than 16 entries (whose pixels past 16 are counted)
+#   - instructions of palslots remap indexing 1024 x 1024 RGB art to a slot,
+#     each dithering, against recolor --from of the same art
 #
 # and exits 1 when palconv is outside its bounds: at most 1.2 times the
 # floor's instructions and 1.5 times its peak memory, one write of the
 # output, and within 2% of the 1 KiB cost for the 6 GiB input; or when a
-# palslots run costs as much as 16 palconv runs, or a recolor more than 2.5
-# times zlib's inflating. Then it runs the in-process Google Benchmark of
-# the formatting path, for reading.
+# palslots run costs as much as 16 palconv runs, a recolor more than 2.5
+# times zlib's inflating, or a remap more than 2 times recolor --from.
+# Then it runs the in-process Google Benchmark of the formatting path, for
+# reading.
 #
 #   bench/run.sh            builds the release and bench presets first
 set -euo pipefail
@@ -219,6 +222,35 @@ row "  the same, 8 MiB of noise" "$noise_instr" "$noise_zlib" "$(ratio "$noise_i
     status=1
 row "  8 bits, 256 entries" "$wide_instr" "$wide_zlib" "$(ratio "$wide_instr" "$wide_zlib")" "<= 2.50" 0 2.50 ||
     status=1
+
+# palslots remap: 1024 x 1024 RGB art indexed to a slot, each dithering,
+# against recolor --from of the same art, which decodes and encodes as
+# much: a photo-like gradient with noise (558,000 colors, each's nearest
+# worked out once) and the knight scaled up (a few colors, where diffusion
+# alone, which cannot remember a color's nearest, works every pixel out:
+# 1.84 times recolor --from, whose output of few colors deflates cheaply).
+/usr/bin/python3 - "$OLDPWD/examples/knight.png" <<'PY'
+import random, sys
+from PIL import Image
+random.seed(1)
+side = 1024
+photo = Image.new("RGB", (side, side))
+photo.putdata([((x * 255) // side ^ random.randrange(8), (y * 255) // side ^ random.randrange(8),
+                ((x + y) * 255) // (2 * side) ^ random.randrange(8)) for y in range(side) for x in range(side)])
+photo.save("photo-1024.png")
+Image.open(sys.argv[1]).convert("RGB").resize((side, side), Image.NEAREST).save("knight-1024.png", transparency=None)
+PY
+echo
+printf '%-28s %10s %10s %7s %8s  %s\n' figure remap "--from" ratio bound verdict
+for art in photo-1024 knight-1024; do
+    from_instr=$(instructions "$palslots" recolor small.bin "$art.png" --slot 3 --from 4 --output from.png)
+    for dither in none ordered diffusion; do
+        remap_instr=$(instructions "$palslots" remap small.bin "$art.png" --slot 3 --dither "$dither" --output remapped.png)
+        row "remap $art $dither" "$remap_instr" "$from_instr" "$(ratio "$remap_instr" "$from_instr")" "<= 2.00" 0 2.00 ||
+            status=1
+    done
+done
+
 echo
 echo "in-process conversion (Google Benchmark):"
 "$OLDPWD/build/bench/bench/convert_benchmark" --benchmark_min_time=0.2 2>/dev/null

@@ -69,7 +69,7 @@ reap_one() {
     unset "running[$pid]"
 }
 
-for target in read_offset convert import formats art; do
+for target in read_offset convert import formats art remap quantize; do
     fuzz_one "$target" &
     running[$!]=$target
     while ((${#running[@]} >= parallel)); do

@@ -40,9 +40,12 @@ extern const command SHOW;
 extern const command UNPACK;
 extern const command PACK;
 extern const command RECOLOR;
+extern const command REMAP;
 extern const command SHEET;
 extern const command ADJUST;
 extern const command RAMP;
+extern const command LEARN;
+extern const command QUANTIZE;
 
 // True when the flag `name` was given.
 bool has_option(const arguments& args, std::string_view name);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End-to-end cases for palslots recolor and sheet, the art read back by
+# End-to-end cases for palslots recolor, sheet, remap, learn and quantize, the art read back by
 # Pillow (Debian's /usr/bin/python3 with python3-pil), an implementation of
 # PNG that is not the project's.
 #
@@ -314,6 +314,364 @@ PY
     expect 0 --help
     grep -q '^  palslots recolor FILE ART.png --slot N' "$work/stdout" || fail "--help does not show recolor"
     grep -q '^  palslots sheet FILE ART.png' "$work/stdout" || fail "--help does not show sheet"
+}
+
+# --- remap
+
+# oklab.py: Oklab by the published matrices in Python's own floating point,
+# not the project's, for checking remap's nearest colors.
+oklab_py() {
+    cat >oklab.py <<'PY'
+def linear(v):
+    c = v / 255
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+def cbrt(x):
+    return x ** (1 / 3) if x >= 0 else -((-x) ** (1 / 3))
+
+def oklab(rgb):
+    r, g, b = (linear(v) for v in rgb)
+    l = cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b)
+    m = cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b)
+    s = cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b)
+    return (0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s)
+
+def distances(rgb, colors):
+    p = oklab(rgb)
+    return [sum((x - y) ** 2 for x, y in zip(p, oklab(c))) for c in colors]
+PY
+}
+
+case_remap_indexes_each_pixel_to_its_nearest_oklab_color() {
+    need_pillow
+    cp "$here/../../examples/ramps.bin" ramps.bin
+    slots_json ramps.bin
+    oklab_py
+    # 4096 colors, every channel in steps of 17, and a 16-bit copy of them.
+    "$python" - <<'PY' || fail "Pillow could not make the art"
+from PIL import Image
+image = Image.new("RGB", (64, 64))
+image.putdata([((i % 16) * 17, (i // 16 % 16) * 17, (i // 256) * 17) for i in range(4096)])
+image.save("colors.png")
+PY
+    local slot
+    for slot in 0 3 9; do
+        expect 0 remap ramps.bin colors.png --slot "$slot"
+        [[ ! -s $work/stderr ]] || fail "remap of opaque art warned: $(cat "$work/stderr")"
+        pillow "$slot" <<'PY'
+from oklab import distances
+n = int(sys.argv[1])
+art, new = Image.open("colors.png"), Image.open("colors-indexed-%d.png" % n)
+new.load()
+assert new.mode == "P" and new.size == art.size, (new.mode, new.size)
+assert palette(new)[:16] == slot(n), "the palette is not the slot's colors"
+assert "transparency" not in new.info
+assert [c[0] for c in chunks("colors-indexed-%d.png" % n)] == ["IHDR", "PLTE", "IDAT", "IEND"]
+for rgb, index in zip(art.getdata(), new.getdata()):
+    d = distances(rgb, slot(n))
+    assert d[index] <= min(d) + 1e-9, (rgb, index, d[index], min(d), d.index(min(d)))
+PY
+    done
+}
+
+case_remap_dithers_and_gives_translucent_pixels_the_transparent_index() {
+    need_pillow
+    cp "$here/../../examples/ramps.bin" ramps.bin
+    slots_json ramps.bin
+    # A gradient whose left third is translucent, alpha 0 to 127, then 128 up.
+    "$python" - <<'PY' || fail "Pillow could not make the art"
+from PIL import Image
+image = Image.new("RGBA", (48, 20))
+image.putdata([(x * 5, 100 + y * 4, 200 - x * 4, x * 8 if x < 16 else 128 + x) for y in range(20) for x in range(48)])
+image.save("grad.png")
+PY
+    local dither
+    for dither in none ordered diffusion; do
+        expect 0 remap ramps.bin grad.png --slot 6 --dither "$dither" --output "plain-$dither.png"
+        stderr_is "grad.png: 320 pixels of alpha below 128, indexed by color as if opaque (--transparent K makes them index K, transparent)"
+        expect 0 remap ramps.bin grad.png --slot 6 --dither "$dither" --transparent 2 --output "keyed-$dither.png"
+        [[ ! -s $work/stderr ]] || fail "remap --transparent 2 warned: $(cat "$work/stderr")"
+        # The art the page and recolor take as indexed: recolor swaps its palette, silently.
+        expect 0 recolor ramps.bin "keyed-$dither.png" --slot 1 --output "recolored-$dither.png"
+        [[ ! -s $work/stderr ]] || fail "recolor of remap's art warned: $(cat "$work/stderr")"
+        expect 0 sheet ramps.bin "keyed-$dither.png" --output "sheet-$dither.png"
+    done
+    pillow <<'PY'
+art = Image.open("grad.png")
+alpha = [p[3] for p in art.getdata()]
+seen = {}
+for dither in ("none", "ordered", "diffusion"):
+    plain, keyed = Image.open("plain-%s.png" % dither), Image.open("keyed-%s.png" % dither)
+    assert plain.mode == keyed.mode == "P"
+    assert "transparency" not in plain.info
+    assert keyed.info["transparency"] == 2, keyed.info["transparency"]
+    assert [c[1] for c in chunks("keyed-%s.png" % dither) if c[0] == "tRNS"] == [bytes([255, 255, 0])]
+    assert palette(keyed)[:16] == slot(6)
+    for a, p, k in zip(alpha, plain.getdata(), keyed.getdata()):
+        assert p < 16 and k < 16
+        assert (k == 2) == (a < 128), (a, k)
+    # RGBA as Pillow shows it: the translucent pixels fully transparent, the rest opaque.
+    shown = keyed.convert("RGBA").getdata()
+    assert all((s[3] == 0) == (a < 128) and s[3] in (0, 255) for s, a in zip(shown, alpha))
+    seen[dither] = list(plain.getdata())
+    recolored = Image.open("recolored-%s.png" % dither)
+    assert list(recolored.getdata()) == list(keyed.getdata()) and palette(recolored)[:16] == slot(1)
+assert len({tuple(v) for v in seen.values()}) == 3, "two ditherings gave the same indices"
+# Dithering mixes colors where none takes the one nearest to each pixel alone.
+assert len(set(seen["ordered"])) >= len(set(seen["none"]))
+PY
+    # The name made here from the art's: ARTBASE-indexed-N.png.
+    expect 0 remap ramps.bin grad.png --slot 12 --transparent 0
+    [[ -f grad-indexed-12.png ]] || fail "remap wrote no grad-indexed-12.png"
+}
+
+case_remap_errors() {
+    need_pillow
+    numbered game.bin 1024
+    cp "$here/../../examples/knight.png" knight.png
+    cp knight.png knight-kept.png
+    local want args
+    while IFS='|' read -r want args; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 2 $args
+        [[ $(head -1 "$work/stderr") = "palslots: $want" && $(wc -l <"$work/stderr") = 2 ]] ||
+            fail "palslots $args: $(cat "$work/stderr")"
+    done <<'ROWS'
+remap needs the slot to index the art to: --slot N|remap game.bin knight.png
+remap takes FILE and ART|remap game.bin --slot 1
+--slot '16' is no slot: a slot is 0 to 15|remap game.bin knight.png --slot 16
+--dither 'floyd' is no dithering: none, ordered or diffusion|remap game.bin knight.png --slot 1 --dither floyd
+--transparent '16' is no color of a slot: 0 to 15|remap game.bin knight.png --slot 1 --transparent 16
+--transparent 'x' is no color of a slot: 0 to 15|remap game.bin knight.png --slot 1 --transparent x
+ROWS
+    expect 1 remap game.bin knight.png --slot 2 --output knight.png
+    stderr_is "knight.png: is knight.png itself: nothing was written"
+    expect 1 remap game.bin knight.png --slot 2 --output game.bin
+    stderr_is "game.bin: is game.bin itself: nothing was written"
+    expect 1 remap knight.png knight.png --slot 2 --output out.png
+    stderr_is "knight.png: is a PNG image, not a custom-palette file (remap's FILE is the custom-palette file, ART.png comes after it): nothing was written"
+    cp knight.png broken.png
+    printf '\x01' | dd of=broken.png bs=1 seek=45 conv=notrunc status=none
+    expect 1 remap game.bin broken.png --slot 1
+    [[ $(cat "$work/stderr") = "broken.png: byte "*": the PLTE chunk's CRC is 0x"*", its type and data give 0x"* ]] ||
+        fail "a broken PLTE: $(cat "$work/stderr")"
+    [[ -z $(find . -name 'broken-*' -o -name 'out.png' -o -name '*.replace*') ]] ||
+        fail "a refused remap wrote $(find . -name 'broken-*' -o -name 'out.png' -o -name '*.replace*')"
+    cmp -s knight.png knight-kept.png || fail "a refused remap changed the art"
+}
+
+# --- learn
+
+case_learn_takes_a_slot_from_a_recolored_sprite() {
+    need_pillow
+    cp "$here/../../examples/ramps.bin" ramps.bin
+    cp ramps.bin ramps-kept.bin
+    cp "$here/../../examples/knight.png" knight.png
+    # The knight in slot 3's colors, as an artist's RGB file (opaque: without
+    # the color key that Pillow makes of the knight's transparent index).
+    expect 0 recolor ramps.bin knight.png --slot 3 --output knight-3.png
+    "$python" -c 'from PIL import Image; Image.open("knight-3.png").convert("RGB").save("knight-rgb.png", transparency=None)' ||
+        fail "Pillow could not make the RGB recolor"
+    expect 0 learn ramps.bin knight.png knight-rgb.png --slot 9 --output learned.bin
+    [[ ! -s $work/stderr ]] || fail "an agreeing recolor warned: $(cat "$work/stderr")"
+    cmp -s ramps.bin ramps-kept.bin || fail "learn --output changed FILE"
+    "${tool[@]}" show learned.bin --json >learned.json || fail "show learned.bin failed"
+    slots_json ramps.bin
+    pillow <<'PY'
+learned = [[tuple(int(c[i:i + 2], 16) for i in (1, 3, 5)) for c in s["colors"]] for s in json.load(open("learned.json"))["slots"]]
+used = set(Image.open("knight.png").getdata())
+for i in range(16):
+    want = slot(3)[i] if i in used else slot(9)[i]
+    assert learned[9][i] == want, (i, learned[9][i], want)
+for n in range(16):
+    assert n == 9 or learned[n] == slot(n), n
+PY
+    # One pixel painted over, in place: the slot still takes the most
+    # frequent color, and the one pixel is counted.
+    "$python" - <<'PY' || fail "Pillow could not paint the pixel"
+from PIL import Image
+image = Image.open("knight-rgb.png")
+image.putpixel((8, 8), (1, 2, 3))
+image.save("knight-painted.png")
+PY
+    cp learned.bin in-place.bin
+    expect 0 learn in-place.bin knight.png knight-painted.png --slot 9
+    stderr_is "knight-painted.png: 1 pixel of another color than the one most pixels of their index have, which the slot took"
+    cmp -s in-place.bin learned.bin || fail "one pixel in another color changed the slot"
+}
+
+case_learn_errors() {
+    need_pillow
+    numbered game.bin 1024
+    cp game.bin game-kept.bin
+    cp "$here/../../examples/knight.png" knight.png
+    "$python" - <<'PY' || fail "Pillow could not make the art"
+from PIL import Image
+Image.open("knight.png").convert("RGB").save("rgb.png")
+Image.open("knight.png").convert("RGB").resize((16, 15)).save("short.png")
+PY
+    local want args
+    while IFS='|' read -r want args; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 2 $args
+        [[ $(head -1 "$work/stderr") = "palslots: $want" && $(wc -l <"$work/stderr") = 2 ]] ||
+            fail "palslots $args: $(cat "$work/stderr")"
+    done <<'ROWS'
+learn needs --slot N, the slot to change (0 to 15)|learn game.bin knight.png rgb.png
+learn takes FILE, SPRITE and RECOLORED|learn game.bin knight.png --slot 1
+'16' is no slot: --slot takes 0 to 15|learn game.bin knight.png rgb.png --slot 16
+ROWS
+    while IFS='|' read -r want args; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 1 $args
+        stderr_is "$want"
+    done <<'ROWS'
+short.png: the recolor is 16 x 15 pixels, the sprite 16 x 16 pixels: a recolor has its sprite's size|learn game.bin knight.png short.png --slot 1
+rgb.png: the sprite is not indexed: learn takes the game's indexed sprite first, its recolor after it|learn game.bin rgb.png knight.png --slot 1
+rgb.png: is rgb.png itself: nothing was written|learn game.bin knight.png rgb.png --slot 1 --output rgb.png
+knight.png: is knight.png itself: nothing was written|learn game.bin knight.png rgb.png --slot 1 --output knight.png
+game.bin: is game.bin itself: leave --output out for an edit in place (with --output, FILE is never changed): nothing was written|learn game.bin knight.png rgb.png --slot 1 --output game.bin
+ROWS
+    expect 1 learn knight.png knight.png rgb.png --slot 1
+    [[ $(cat "$work/stderr") = "knight.png: is knight.png itself: nothing was written" ]] ||
+        fail "the sprite as FILE: $(cat "$work/stderr")"
+    cp rgb.png broken.png
+    printf '\x01' | dd of=broken.png bs=1 seek=20 conv=notrunc status=none
+    expect 1 learn game.bin knight.png broken.png --slot 1
+    [[ $(cat "$work/stderr") = "broken.png: byte "*": the IHDR chunk's CRC is 0x"* ]] ||
+        fail "a broken recolor: $(cat "$work/stderr")"
+    expect 1 learn game.bin knight.png missing.png --slot 1
+    [[ $(cat "$work/stderr") = "palslots: missing.png: cannot be read: "* ]] || fail "a missing recolor: $(cat "$work/stderr")"
+    cmp -s game.bin game-kept.bin || fail "a refused learn changed FILE"
+}
+
+# --- quantize
+
+# quantize_art: five.png, five opaque colors (dark to light) of unequal
+# counts and pixels of alpha below 128 in other colors; waves.png, RGB of
+# thousands of colors; bw.png, black and white half and half; clear.png,
+# no opaque pixel.
+quantize_art() {
+    "$python" - <<'PY' || fail "Pillow could not make the art"
+from PIL import Image
+five = [(10, 20, 30), (200, 30, 30), (30, 160, 60), (100, 200, 250), (250, 250, 240)]
+pixels = [five[(i * 7) % 5] + (255,) for i in range(60)] + [(i, 255, 0, 127) for i in range(20)] + [(0, 0, 255, 0)] * 20
+image = Image.new("RGBA", (10, 10))
+image.putdata(pixels)
+image.save("five.png")
+waves = Image.new("RGB", (96, 64))
+waves.putdata([((x * 8 + y) % 256, (y * 4 + x // 3) % 256, (x * y) % 256) for y in range(64) for x in range(96)])
+waves.save("waves.png")
+bw = Image.new("L", (4, 4))
+bw.putdata([0, 255] * 8)
+bw.save("bw.png")
+clear = Image.new("RGBA", (3, 3), (200, 100, 50, 127))
+clear.save("clear.png")
+PY
+}
+
+case_quantize_makes_a_slot_of_the_arts_colors() {
+    need_pillow
+    numbered game.bin 1024
+    quantize_art
+    keep game.bin
+    # Art of five colors: exactly them, the lightest repeated; in place.
+    expect 0 quantize game.bin five.png --slot 3
+    [[ $(cat "$work/stdout") = "slot 3: 16 colors from five.png, mean error 0.00" ]] ||
+        fail "quantize said $(cat "$work/stdout")"
+    [[ ! -s $work/stderr ]] || fail "quantize warned: $(cat "$work/stderr")"
+    slots_json game.bin
+    pillow "$work/kept.game.bin" <<'PY'
+five = [(10, 20, 30), (200, 30, 30), (30, 160, 60), (100, 200, 250), (250, 250, 240)]
+assert slot(3) == five + [five[-1]] * 11, slot(3)
+old, new = open(sys.argv[1], "rb").read(), open("game.bin", "rb").read()
+assert len(old) == len(new)
+for i in range(len(old)):
+    assert old[i] == new[i] or (192 <= i < 256 and i % 4 != 3), i
+PY
+    # A range of one slot from art of many colors, into OUT: FILE untouched,
+    # only colors 4 to 7 of slot 9 changed, dark to light.
+    keep game.bin
+    expect 0 quantize game.bin waves.png --slot 9 --colors 4-7 --output out.bin
+    [[ $(cat "$work/stdout") =~ ^"slot 9: 4 colors from waves.png, mean error "[0-9]+\.[0-9][0-9]$ ]] ||
+        fail "quantize said $(cat "$work/stdout")"
+    unchanged game.bin
+    pillow <<'PY'
+old, new = open("game.bin", "rb").read(), open("out.bin", "rb").read()
+assert len(old) == len(new)
+changed = [i for i in range(len(old)) if old[i] != new[i]]
+assert changed and all(9 * 64 + 16 <= i < 9 * 64 + 32 and i % 4 != 3 for i in changed), changed
+def lightness(c):
+    lin = [((v / 255 + 0.055) / 1.055) ** 2.4 if v / 255 > 0.04045 else v / 255 / 12.92 for v in c]
+    l, m, s = (sum(k * v for k, v in zip(row, lin)) ** (1 / 3) for row in (
+        (0.4122214708, 0.5363325363, 0.0514459929), (0.2119034982, 0.6806995451, 0.1073969566),
+        (0.0883024619, 0.2817188376, 0.6299787005)))
+    return 0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s
+colors = [(new[i + 2], new[i + 1], new[i]) for i in range(9 * 64 + 16, 9 * 64 + 32, 4)]
+assert len(set(colors)) == 4 and [lightness(c) for c in colors] == sorted(lightness(c) for c in colors), colors
+PY
+    # One color of black and white half and half: a gray, each pixel half
+    # of the way from black to white from it.
+    expect 0 quantize game.bin bw.png --slot 0 --colors 5 --output one.bin
+    [[ $(cat "$work/stdout") = "slot 0: 1 color from bw.png, mean error 50.00" ]] ||
+        fail "quantize said $(cat "$work/stdout")"
+    "${tool[@]}" show one.bin --json >slots.json || fail "show one.bin failed"
+    pillow <<'PY'
+r, g, b = slot(0)[5]
+assert r == g == b and 90 < r < 110, slot(0)[5]
+PY
+    # Its help.
+    expect 0 quantize --help
+    grep -q '^usage: palslots quantize FILE ART.png --slot N \[--colors A-B\] \[--output OUT\]$' "$work/stdout" ||
+        fail "quantize --help: $(head -3 "$work/stdout")"
+}
+
+case_quantize_errors_write_nothing() {
+    need_pillow
+    numbered game.bin 1024
+    quantize_art
+    cp five.png other.png
+    keep game.bin
+    keep five.png
+    local args
+    for args in 'quantize game.bin' 'quantize game.bin five.png' 'quantize game.bin five.png --slot 16' \
+        'quantize game.bin five.png --slot 1 --colors 9-3' 'quantize game.bin five.png --slot 1 --colors 16' \
+        'quantize game.bin five.png --slot 1 --hue 3' 'quantize game.bin five.png waves.png --slot 1'; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 2 $args
+        [[ $(wc -l <"$work/stderr") = 2 ]] || fail "palslots $args: standard error $(cat "$work/stderr")"
+    done
+    cp five.png broken.png
+    # A byte of the image data changed, its CRC left: the IDAT chunk is its last but IEND.
+    printf '\x01' | dd of=broken.png bs=1 seek=$(($(wc -c <five.png) - 20)) conv=notrunc status=none
+    local name message
+    while IFS='|' read -r name message; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 1 quantize $name
+        # shellcheck disable=SC2053  # the row's message is a pattern: * stands for a byte or a reason
+        [[ $(cat "$work/stderr") = $message ]] || fail "quantize $name: $(cat "$work/stderr"), expected $message"
+    done <<'ROWS'
+game.bin broken.png --slot 1|broken.png: byte *: the IDAT chunk's CRC is 0x*, its type and data give 0x*
+game.bin clear.png --slot 1|clear.png: the image has no opaque pixel (of alpha 128 or more) to take colors from
+game.bin game.bin --slot 1 --output o.bin|game.bin: byte 0: not a PNG image (its first 8 bytes are not the PNG signature)
+game.bin missing.png --slot 1|palslots: missing.png: cannot be read: *
+game.bin five.png --slot 1 --output five.png|five.png: is five.png itself: nothing was written
+game.bin five.png --slot 1 --output game.bin|game.bin: is game.bin itself: leave --output out for an edit in place (with --output, FILE is never changed): nothing was written
+other.png five.png --slot 1|other.png: is a palette file, not a custom-palette file (quantize changes a slot of one): nothing was written
+game.bin five.png --slot 1 --output no/such/out.bin|palslots: no/such/out.bin: cannot be written: *
+ROWS
+    if ! windows; then
+        ln -s five.png link.bin
+        expect 1 quantize game.bin five.png --slot 1 --output link.bin
+        stderr_is "link.bin: is five.png itself: nothing was written"
+    fi
+    unchanged game.bin
+    unchanged five.png
+    cmp -s five.png other.png || fail "other.png was changed"
+    [[ ! -e o.bin ]] || fail "a refused run wrote o.bin"
+    [[ -z $(find . -name '*.replace*') ]] || fail "a temporary file was left: $(find . -name '*.replace*')"
 }
 
 run_suite "$@"

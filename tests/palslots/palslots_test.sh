@@ -561,9 +561,9 @@ case_usage_help_and_version() {
             fail "palslots $args: standard error $(cat "$work/stderr")"
         [[ ! -s $work/stdout ]] || fail "palslots $args wrote to standard output"
     done <<'ROWS'
-|usage: palslots show | unpack | pack | recolor | sheet | adjust | ramp ... (palslots --help tells more)
-frobnicate|usage: palslots show | unpack | pack | recolor | sheet | adjust | ramp ... (palslots --help tells more)
-help frobnicate|usage: palslots show | unpack | pack | recolor | sheet | adjust | ramp ... (palslots --help tells more)
+|usage: palslots show | unpack | pack | recolor | sheet | remap | adjust | ramp | learn | quantize ... (palslots --help tells more)
+frobnicate|usage: palslots show | unpack | pack | recolor | sheet | remap | adjust | ramp | learn | quantize ... (palslots --help tells more)
+help frobnicate|usage: palslots show | unpack | pack | recolor | sheet | remap | adjust | ramp | learn | quantize ... (palslots --help tells more)
 show|usage: palslots show FILE [--json] (palslots show --help tells more)
 show a b|usage: palslots show FILE [--json] (palslots show --help tells more)
 show a --base b|usage: palslots show FILE [--json] (palslots show --help tells more)
@@ -571,6 +571,7 @@ show a --nope|usage: palslots show FILE [--json] (palslots show --help tells mor
 pack out.bin|usage: palslots pack OUTPUT [--base FILE] [--strict] [--by-name] PALETTE... (palslots pack --help tells more)
 unpack a --format|usage: palslots unpack FILE... [--format F] [--output-dir DIR] (palslots unpack --help tells more)
 ramp a --slot 1 --colors 0-2 --hue 4|usage: palslots ramp FILE --slot N --colors A-B [--output OUT] (palslots ramp --help tells more)
+quantize a b.png --slot 1 --from 2|usage: palslots quantize FILE ART.png --slot N [--colors A-B] [--output OUT] (palslots quantize --help tells more)
 ROWS
     # An empty folder name (an unset variable) is refused, never the current folder.
     numbered in.bin 64
@@ -670,9 +671,12 @@ show|in.bin|-|-|-|--json
 unpack|in.bin|--format|hex|--output-dir|-
 pack|out.bin in-0.gpl|--base|in.bin|-|--strict
 recolor|in.bin art.png --slot 3|--output|new.png|--from|-
+remap|in.bin art.png --slot 3|--dither|ordered|--transparent|-
 sheet|in.bin art.png|--output|new.png|--from|-
 adjust|in.bin --slot 4|--hue|-30|--chroma|-
 ramp|in.bin --slot 2|--colors|0-15|--output|-
+learn|in.bin art.png art.png --slot 5|--output|new.bin|-|-
+quantize|in.bin art.png --slot 5|--colors|2-9|--output|-
 ROWS
     # An empty output names no file, never a default name or the current
     # folder; nor does an empty FILE, OUTPUT, PALETTE, ART or --base.
@@ -687,8 +691,12 @@ ROWS
 unpack in.bin --output-dir|--output-dir names no folder: it is empty
 recolor in.bin art.png --slot 3 --output|--output names no file: it is empty
 sheet in.bin art.png --output|--output names no file: it is empty
+remap in.bin art.png --slot 3 --output|--output names no file: it is empty
+learn in.bin art.png art.png --slot 3 --output|--output names no file: it is empty
 adjust in.bin --slot 3 --hue 10 --output|--output names no file: it is empty
 ramp in.bin --slot 3 --colors 0-4 --output|--output names no file: it is empty
+quantize in.bin art.png --slot 3 --output|--output names no file: it is empty
+quantize in.bin --slot 3|'' names no file: it is empty
 pack out.bin in-0.gpl --base|--base names no file: it is empty
 pack out.bin in-0.gpl|'' names no file: it is empty
 pack|'' names no file: it is empty
@@ -696,6 +704,8 @@ show|'' names no file: it is empty
 unpack|'' names no file: it is empty
 recolor in.bin --slot 3|'' names no file: it is empty
 sheet in.bin|'' names no file: it is empty
+remap in.bin --slot 3|'' names no file: it is empty
+learn in.bin art.png --slot 3|'' names no file: it is empty
 adjust --slot 3 --hue 10|'' names no file: it is empty
 ramp --slot 3 --colors 0-4|'' names no file: it is empty
 ROWS
