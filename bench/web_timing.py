@@ -45,7 +45,7 @@ import browser  # noqa: E402
 ROUND_TRIP = """
 const slot = document.querySelector('[data-slot="15"]');
 window.timing = {};
-slot.querySelector("input[data-import]").addEventListener("change", () => { timing.start = performance.now(); }, true);
+document.getElementById("slot-import").addEventListener("change", () => { timing.start = performance.now(); }, true);
 new MutationObserver(() => { timing.shown = performance.now(); })
     .observe(slot, {attributes: true, attributeFilter: ["data-changed"]});
 """
@@ -183,7 +183,9 @@ def main(page="build/web/palconv.html", runs=5):
                     times[label].append(browser.wait_for(lambda: driver.execute_script(
                         "return timing.shown && timing.shown - timing.start"), "the slots"))
                     driver.execute_script(ROUND_TRIP)
-                    driver.find_element(By.CSS_SELECTOR, '[data-slot="15"] input[data-import]').send_keys(palette)
+                    # Slot 15 selected by its number, the import control of the slot's actions takes the file.
+                    driver.execute_script('document.querySelector(\'[data-slot="15"] [data-slot-number]\').click()')
+                    driver.find_element(By.ID, "slot-import").send_keys(palette)
                     imported = browser.wait_for(lambda: driver.execute_script(
                         "return timing.shown && timing.shown - timing.start"), "the import")
                     assembled, size = driver.execute_script(ASSEMBLE)

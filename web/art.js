@@ -3,10 +3,11 @@
 // uses; the selected color's pixels blinking; and the recolored art as a
 // download; the sheet's tiles numbered, the selected slot's marked; and a
 // keyboard cursor over the art's pixels. The core (web/art_view.cpp) reads
-// the art and gives every pixel and byte: the page only puts its RGBA
-// pixels on the canvas, where they changed (web/art_tiles.js), which
-// web/art_frame.js scales by a whole factor.
-import { keepInView, layOutArt, zoomToFit } from "./art_frame.js";
+// the art and gives every pixel and byte: the page only puts the RGBA
+// pixels of the part in view on a canvas that web/art_frame.js scales by a
+// whole factor; or, the page opened as palconv.html?whole-canvas, every
+// pixel on the canvas, where they changed (web/art_tiles.js).
+import { keepInView, layOutArt, showArt, showArtThrough, zoomToFit } from "./art_frame.js";
 import {
   artCanvas, artCursor, artDownload, artFind, artFrame, artFrom, artFromLabel, artMakers, artPanel, artPixel,
   artSheet, artSlot, artStatus, artTiles,
@@ -62,6 +63,12 @@ let described = "";
 let openNote = "";
 /** the keyboard cursor: a pixel of the art, or of the sheet's tiles taken side by side without their gaps */
 const cursor = { x: 0, y: 0 };
+/** @type {PalconvCore} */
+let shownCore;
+/** @type {OpenFile | null} the file whose colors the art is drawn in */
+let shownFile = null;
+/** the part of the art in view, as partOfArt draws it */
+const part = document.createElement("canvas");
 
 /**
  * @param {Part[]} parts
@@ -74,6 +81,8 @@ export function sayArt(parts, isError = false) {
 
 /** @param {PalconvCore} core */
 export function setUpArt(core) {
+  shownCore = core;
+  if (!location.search.includes("whole-canvas")) showArtThrough(partOfArt);
   const slots = Array.from({ length: core.SLOT_COUNT }, (_, slot) => slot);
   artSlot.replaceChildren(...slots.map((slot) => new Option(String(slot), String(slot), slot === 0, slot === 0)));
   sheetSide = core.ART_SHEET_LARGEST_SIDE;
@@ -309,6 +318,46 @@ function placeCursor() {
 }
 
 /**
+ * The tiles on the canvas: each one's slot and its place.
+ * @param {PalconvCore} core
+ */
+function tilesShown(core) {
+  const slots = sheetShown ? Array.from({ length: core.SLOT_COUNT }, (_, slot) => slot) : [artSlotShown()];
+  return slots.map((slot) => ({
+    slot,
+    left: sheetShown ? (slot % SHEET_COLUMNS) * (art.view.width() + 1) : 0,
+    top: sheetShown ? Math.floor(slot / SHEET_COLUMNS) * (art.view.height() + 1) : 0,
+  }));
+}
+
+/**
+ * The canvas's pixels x, y to x + width, y + height, as drawArt draws them
+ * (only these), on a canvas of their size.
+ * @param {number} x
+ * @param {number} y
+ * @param {number} width
+ * @param {number} height
+ */
+function partOfArt(x, y, width, height) {
+  const { view } = art;
+  part.width = width;
+  part.height = height;
+  for (const { slot, left, top } of tilesShown(shownCore)) {
+    const [from, to] = [Math.max(x, left), Math.max(y, top)];
+    const across = Math.min(x + width, left + view.width()) - from;
+    const down = Math.min(y + height, top + view.height()) - to;
+    if (across > 0 && down > 0) {
+      const drawn = view.part(drawnColors(shownCore, shownFile, slot), fromColors(shownCore, shownFile),
+        from - left, to - top, across, down);
+      const pixels = new Uint8ClampedArray(drawn.pixels.buffer, drawn.pixels.byteOffset, drawn.pixels.length);
+      part.getContext("2d").putImageData(new ImageData(pixels, across, down), from - x, to - y);
+      outsideDrawn = drawn.outside;
+    }
+  }
+  return part;
+}
+
+/**
  * Draws the art in the colors of `file` (the starting colors when none is
  * open): in the slot of the selected swatch, or the slot chosen, or in
  * every slot. `slots` are those that changed (every one when null); the
@@ -319,6 +368,7 @@ function placeCursor() {
  */
 export function drawArt(core, file, slots = null) {
   if (!art) return;
+  shownFile = file;
   const selected = file && file.selected;
   let movedTo = false;
   const selectedSlot = selected ? selected.slot : -1;
@@ -348,10 +398,7 @@ export function drawArt(core, file, slots = null) {
     placeTiles();
     layOutArt();
   }
-  const tiles = sheetShown ? Array.from({ length: core.SLOT_COUNT }, (_, slot) => slot) : [shown];
-  for (const slot of tiles) {
-    const left = sheetShown ? (slot % SHEET_COLUMNS) * (width + 1) : 0;
-    const top = sheetShown ? Math.floor(slot / SHEET_COLUMNS) * (height + 1) : 0;
+  for (const { slot, left, top } of showArt() ? [] : tilesShown(core)) {
     const outside = paintTile(artCanvas, view, sheetShown ? slot : 0, left, top, drawnColors(core, file, slot), fromRgb);
     if (outside !== null) outsideDrawn = outside;
   }

@@ -1,10 +1,13 @@
 // The art's region: the whole factor its canvas shows at (the largest that
 // fits the region, or one chosen with the zoom's buttons, keys, Ctrl or ⌘
 // and the wheel, or a pinch), the art dragged about inside the region once
-// it is larger (the page itself never scrolls for it), and the backdrop
-// that shows behind transparent pixels.
+// it is larger (the page itself never scrolls for it), the backdrop that
+// shows behind transparent pixels, and the part of the art in the region
+// drawn over the canvas, which then stays unseen and blank: a frame takes
+// only the region's pixels to the screen, not the whole art's.
 import {
-  artBackdrop, artCanvas, artFrame, artPanel, artViewControls, artZoom, zoomFitButton, zoomInButton, zoomOutButton,
+  artBackdrop, artCanvas, artFrame, artPanel, artShown, artViewControls, artZoom, zoomFitButton, zoomInButton,
+  zoomOutButton,
 } from "./elements.js";
 
 // The factors the buttons, keys and wheel step through; a pinch takes any whole one between.
@@ -15,6 +18,11 @@ const WHEEL_STEP = 50; // the wheel's travel, in pixels, that zooms by one step
 const DRAG_START = 4; // how far a press moves, in CSS pixels, before it drags the art
 
 let chosen = 0; // the factor chosen; 0 while the art fits its region
+/**
+ * the canvas's pixels x, y to x + width, y + height, on a canvas of their size
+ * @type {((x: number, y: number, width: number, height: number) => HTMLCanvasElement) | null}
+ */
+let partOf = null;
 let wheelTravel = 0;
 /** @type {{x: number, y: number, left: number, top: number, moved: boolean} | null} */
 let drag = null;
@@ -31,23 +39,62 @@ function clamp(factor) {
 
 /**
  * The largest whole factor at which the canvas fits its region, the region
- * measured with the canvas out of it: a canvas zoomed past the region gives
- * it scroll bars, which would take their room from the fit.
+ * measured with the canvas (and the art in view) out of it: a canvas zoomed
+ * past the region gives it scroll bars, which would take their room from the fit.
  */
 function fitFactor() {
   const { width, height } = artCanvas.style;
+  const { hidden } = artShown; // the art in view, as large as the canvas, out of it too
+  artShown.hidden = true;
   artCanvas.style.width = "0";
   artCanvas.style.height = "0";
   const across = artFrame.clientWidth;
   const down = artFrame.clientHeight;
   artCanvas.style.width = width;
   artCanvas.style.height = height;
+  artShown.hidden = hidden;
   return clamp(Math.min(Math.floor(across / artCanvas.width), Math.floor(down / artCanvas.height)));
 }
 
 /** The factor the canvas shows at. */
 export function zoomFactor() {
   return chosen || fitFactor();
+}
+
+/**
+ * Shows the art through `part` (partOf's kind) from now on; else the canvas shows it.
+ * @param {(x: number, y: number, width: number, height: number) => HTMLCanvasElement} part
+ */
+export function showArtThrough(part) {
+  partOf = part;
+}
+
+/**
+ * Draws the canvas's pixels that lie in the region, whole, on #art-shown,
+ * laid over them at the screen's own resolution: whether the art shows so.
+ */
+export function showArt() {
+  if (!partOf) return false;
+  const box = artCanvas.getBoundingClientRect();
+  const region = artFrame.getBoundingClientRect();
+  const scale = box.width / artCanvas.width;
+  const left = region.left + artFrame.clientLeft - box.left;
+  const top = region.top + artFrame.clientTop - box.top;
+  const x = Math.max(0, Math.floor(left / scale));
+  const y = Math.max(0, Math.floor(top / scale));
+  const width = Math.min(artCanvas.width, Math.ceil((left + artFrame.clientWidth) / scale)) - x;
+  const height = Math.min(artCanvas.height, Math.ceil((top + artFrame.clientHeight) / scale)) - y;
+  artShown.hidden = artCanvas.hidden || !(width > 0 && height > 0);
+  if (artShown.hidden) return true;
+  Object.assign(artShown.style, {
+    left: `${x * scale}px`, top: `${y * scale}px`, width: `${width * scale}px`, height: `${height * scale}px`,
+  });
+  artShown.width = Math.round(width * scale * devicePixelRatio);
+  artShown.height = Math.round(height * scale * devicePixelRatio);
+  const context = artShown.getContext("2d");
+  context.imageSmoothingEnabled = false;
+  context.drawImage(partOf(x, y, width, height), 0, 0, width, height, 0, 0, artShown.width, artShown.height);
+  return true;
 }
 
 /**
@@ -66,6 +113,7 @@ export function layOutArt() {
   zoomInButton.disabled = factor >= MOST;
   zoomOutButton.disabled = factor <= LEAST;
   zoomFitButton.setAttribute("aria-pressed", String(chosen === 0));
+  showArt();
 }
 
 /**
@@ -222,7 +270,9 @@ artCanvas.addEventListener("click", (event) => {
   event.stopPropagation();
 }, true);
 
-// The art that fits its region keeps fitting it as the region changes size.
+// The art that fits its region keeps fitting it as the region changes size,
+// and what shows of it follows the region.
 new ResizeObserver(() => {
-  if (chosen === 0 && !artCanvas.hidden) layOutArt();
+  if (!artCanvas.hidden) layOutArt();
 }).observe(artFrame);
+artFrame.addEventListener("scroll", showArt);

@@ -100,6 +100,24 @@ class art_view {
         return result;
     }
 
+    // {pixels, outside}: as paint gives them, the pixels of the part of the
+    // art from x, y, `width` by `height` pixels, cut to the art.
+    [[nodiscard]] emscripten::val part(const std::string& to, const emscripten::val& from, std::uint32_t x,
+                                       std::uint32_t y, std::uint32_t width, std::uint32_t height)
+    {
+        const slot_colors slot = slot_colors_of(to);
+        classify_art(canvas_, slot, from_of(from));
+        x = std::min(x, canvas_.art.width);
+        y = std::min(y, canvas_.art.height);
+        part_ = art_part(
+            canvas_, slot,
+            {x, y, std::min(width, canvas_.art.width - x), std::min(height, canvas_.art.height - y)});
+        emscripten::val result = emscripten::val::object();
+        result.set("pixels", emscripten::val(emscripten::typed_memory_view(part_.size(), part_.data())));
+        result.set("outside", static_cast<double>(canvas_.outside));
+        return result;
+    }
+
     // The slot color index the pixel at x, y shows: its palette index for
     // indexed art (transparent or not), the first color of `from` it has
     // for other art; -1 for a pixel outside the art, past index 15, or of
@@ -150,6 +168,7 @@ class art_view {
     std::string error_;
     bool indexed_ = false;
     art_canvas canvas_;
+    std::vector<std::uint8_t> part_;
     std::uint64_t opaque_ = 0;
 };
 
@@ -167,6 +186,7 @@ EMSCRIPTEN_BINDINGS(art_view)
         .function("height", &art_view::height)
         .function("opaque", &art_view::opaque)
         .function("paint", &art_view::paint)
+        .function("part", &art_view::part)
         .function("index_at", &art_view::index_at)
         .function("recolored", &art_view::recolored)
         .function("sheet", &art_view::sheet);

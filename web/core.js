@@ -84,6 +84,8 @@
  * @property {function(): number} opaque  pixels that are not fully transparent
  * @property {function(Uint8Array, Uint8Array | null, Uint8Array | null): ArtPaint} paint
  *   (colors, from, shown): the art's RGBA pixels in the colors, where they differ from `shown`
+ * @property {function(Uint8Array, Uint8Array | null, number, number, number, number): {pixels: Bytes, outside: number}} part
+ *   (colors, from, x, y, width, height): those pixels of that part of the art, as paint gives them
  * @property {function(number, number, Uint8Array | null): number} index_at
  *   (x, y, from): the slot color index the pixel shows, -1 for none
  * @property {function(Uint8Array, Uint8Array | null): ArtResult} recolored

@@ -41,6 +41,7 @@ export const linkField = byId("share-field", HTMLInputElement);
 export const artPanel = byId("art", HTMLElement);
 export const artChooser = byId("art-file", HTMLInputElement);
 export const artCanvas = byId("art-view", HTMLCanvasElement);
+export const artShown = byId("art-shown", HTMLCanvasElement);
 export const artSlot = byId("art-slot", HTMLSelectElement);
 export const artFrom = byId("art-from", HTMLSelectElement);
 export const artFromLabel = byId("art-from-label", HTMLElement);

@@ -39,7 +39,8 @@ std::uint8_t class_of(const art_canvas& canvas, std::size_t i, const slot_colors
 void classify(art_canvas& canvas, const slot_colors& from)
 {
     const std::size_t count = std::size_t{canvas.art.width} * canvas.art.height;
-    std::vector<std::uint8_t> classes(count);
+    std::vector<std::uint8_t>& classes = canvas.classes;
+    classes.assign(count, NO_CLASS);
     std::array<std::uint32_t, SLOT_COLORS> sizes{};
     std::array<std::uint32_t, SLOT_COLORS> left{};
     std::array<std::uint32_t, SLOT_COLORS> right{};  // one past the rightmost pixel, 0 for none
@@ -100,12 +101,36 @@ art_canvas make_art_canvas(rgba_pixels art, bool indexed, std::vector<rgb_color>
     return canvas;
 }
 
-void paint_art(art_canvas& canvas, const slot_colors& to, const std::optional<slot_colors>& from)
+void classify_art(art_canvas& canvas, const slot_colors& to, const std::optional<slot_colors>& from)
 {
     const slot_colors classes_in = canvas.indexed ? slot_colors{} : from.value_or(to);
     if (canvas.drawn.pixels.empty() || canvas.from != classes_in) {
         classify(canvas, classes_in);
     }
+}
+
+std::vector<std::uint8_t> art_part(const art_canvas& canvas, const slot_colors& to, const art_extent& part)
+{
+    std::vector<std::uint8_t> pixels(std::size_t{part.width} * part.height * 4);
+    std::uint8_t* out = pixels.data();
+    for (std::uint32_t y = part.y; y < part.y + part.height; ++y) {
+        for (std::uint32_t x = part.x; x < part.x + part.width; ++x, out += 4) {
+            const std::size_t i = std::size_t{y} * canvas.art.width + x;
+            const std::uint8_t* const own = &canvas.drawn.pixels[i * 4];
+            const std::uint8_t k = canvas.classes[i];
+            const rgb_color color = k < SLOT_COLORS ? to[k] : rgb_color{own[0], own[1], own[2]};
+            out[0] = color.red;
+            out[1] = color.green;
+            out[2] = color.blue;
+            out[3] = own[3];
+        }
+    }
+    return pixels;
+}
+
+void paint_art(art_canvas& canvas, const slot_colors& to, const std::optional<slot_colors>& from)
+{
+    classify_art(canvas, to, from);
     std::vector<std::uint8_t>& p = canvas.drawn.pixels;
     for (std::size_t k = 0; k < SLOT_COLORS; ++k) {
         if (canvas.held && (*canvas.held)[k] == to[k]) {

@@ -1,6 +1,7 @@
 // The art as the page paints it: after any run of colors, its pixels are
 // those of the recoloring in the last colors, and the rectangle it gives is
-// the least one holding every pixel whose color changed.
+// the least one holding every pixel whose color changed; any part of it,
+// looked up in any colors, is that part of the art painted in them.
 #include "art_canvas.h"
 #include "art_images.h"
 #include "art_recolor.h"
@@ -105,6 +106,59 @@ TEST(ArtCanvas, OtherArtAfterAnyRunOfColorsAndFromIsItsRecoloringInTheLast)
         const std::uint64_t outside = recolor_pixels(expected, runs[run].from, runs[run].to);
         EXPECT_EQ(canvas.drawn.pixels, expected.pixels) << "after paint " << run;
         EXPECT_EQ(canvas.outside, outside) << "after paint " << run;
+    }
+}
+
+// The pixels of `part` of `pixels`, `width` pixels a row.
+std::vector<std::uint8_t> part_of(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                                  const art_extent& part)
+{
+    std::vector<std::uint8_t> cut;
+    for (std::uint32_t y = part.y; y < part.y + part.height; ++y) {
+        const auto row = pixels.begin() + static_cast<std::ptrdiff_t>((std::size_t{y} * width + part.x) * 4);
+        cut.insert(cut.end(), row, row + static_cast<std::ptrdiff_t>(std::size_t{part.width} * 4));
+    }
+    return cut;
+}
+
+TEST(ArtCanvas, AnyPartInAnyColorsIsThatPartOfTheArtPaintedInThem)
+{
+    const indexed_art indexed = mixed_art();
+    const std::vector<std::uint8_t> png = indexed_png(indexed);
+    const png_chunks chunks = read_png_chunks(png);
+    const rgba_pixels indices = art_indices(png, chunks);
+    // The same art as RGBA in slot 2's colors, those past the slot's own, some transparent.
+    rgba_pixels other = decode_png_pixels(recolor_art(png, colors_of_slot(2), std::nullopt).bytes);
+    ASSERT_EQ(other.pixels.size(), indices.pixels.size());
+    slot_colors edited = colors_of_slot(2);
+    edited[6] = {7, 7, 7};
+    const std::vector<art_extent> parts = {
+        {0, 0, 8, 6}, {3, 2, 1, 1}, {1, 0, 6, 6}, {0, 4, 8, 2}, {7, 5, 1, 1}};
+    struct look_up {
+        slot_colors to;
+        std::optional<slot_colors> from;
+    };
+    for (const bool is_indexed : {true, false}) {
+        const std::optional<slot_colors> from =
+            is_indexed ? std::nullopt : std::optional<slot_colors>{colors_of_slot(2)};
+        art_canvas looked_up =
+            make_art_canvas(is_indexed ? indices : other, is_indexed,
+                            is_indexed ? art_palette(png, chunks) : std::vector<rgb_color>{});
+        for (const look_up& l : std::vector<look_up>{{colors_of_slot(9), from},
+                                                     {edited, from},
+                                                     {colors_of_slot(9), is_indexed ? from : edited},
+                                                     {colors_of_slot(0), from}}) {
+            art_canvas painted =
+                make_art_canvas(is_indexed ? indices : other, is_indexed,
+                                is_indexed ? art_palette(png, chunks) : std::vector<rgb_color>{});
+            paint_art(painted, l.to, l.from);
+            classify_art(looked_up, l.to, l.from);
+            for (const art_extent& part : parts) {
+                EXPECT_EQ(art_part(looked_up, l.to, part), part_of(painted.drawn.pixels, 8, part))
+                    << (is_indexed ? "indexed" : "RGBA") << " art, part at " << part.x << ", " << part.y;
+            }
+            EXPECT_EQ(looked_up.outside, painted.outside);
+        }
     }
 }
 

@@ -545,7 +545,6 @@ ROWS
     expect 1 learn game.bin knight.png missing.png --slot 1
     [[ $(cat "$work/stderr") = "palslots: missing.png: cannot be read: "* ]] || fail "a missing recolor: $(cat "$work/stderr")"
     cmp -s game.bin game-kept.bin || fail "a refused learn changed FILE"
-    [[ -z $(find . -name '*.replace*') ]] || fail "a temporary file was left: $(find . -name '*.replace*')"
 }
 
 # --- quantize

@@ -561,9 +561,9 @@ case_usage_help_and_version() {
             fail "palslots $args: standard error $(cat "$work/stderr")"
         [[ ! -s $work/stdout ]] || fail "palslots $args wrote to standard output"
     done <<'ROWS'
-|usage: palslots show | unpack | pack | recolor | remap | sheet | adjust | ramp | learn | quantize ... (palslots --help tells more)
-frobnicate|usage: palslots show | unpack | pack | recolor | remap | sheet | adjust | ramp | learn | quantize ... (palslots --help tells more)
-help frobnicate|usage: palslots show | unpack | pack | recolor | remap | sheet | adjust | ramp | learn | quantize ... (palslots --help tells more)
+|usage: palslots show | unpack | pack | recolor | sheet | remap | adjust | ramp | learn | quantize ... (palslots --help tells more)
+frobnicate|usage: palslots show | unpack | pack | recolor | sheet | remap | adjust | ramp | learn | quantize ... (palslots --help tells more)
+help frobnicate|usage: palslots show | unpack | pack | recolor | sheet | remap | adjust | ramp | learn | quantize ... (palslots --help tells more)
 show|usage: palslots show FILE [--json] (palslots show --help tells more)
 show a b|usage: palslots show FILE [--json] (palslots show --help tells more)
 show a --base b|usage: palslots show FILE [--json] (palslots show --help tells more)

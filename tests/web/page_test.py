@@ -40,7 +40,37 @@ def palconv_output(path, slot, work):
         return handle.read()
 
 
+# The canvas's pixels as the page shows them, [R, G, B, A] a pixel: read
+# from #art-shown, the part of the art in its region drawn over the canvas
+# (its pixel at the middle of each of the canvas's; null for those of the
+# canvas it does not cover); or, when the page draws the canvas whole
+# instead (palconv.html?whole-canvas), from the canvas.
+SHOWN_PIXELS = """
+function shownPixels() {
+    const canvas = document.getElementById("art-view");
+    const shown = document.getElementById("art-shown");
+    if (shown.hidden) return Array.from(canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data);
+    const box = canvas.getBoundingClientRect();
+    const part = shown.getBoundingClientRect();
+    const data = shown.getContext("2d").getImageData(0, 0, shown.width, shown.height).data;
+    const pixels = [];
+    for (let y = 0; y < canvas.height; y++) {
+        for (let x = 0; x < canvas.width; x++) {
+            const across = (box.left + (x + 0.5) * box.width / canvas.width - part.left) / part.width;
+            const down = (box.top + (y + 0.5) * box.height / canvas.height - part.top) / part.height;
+            const at = (Math.floor(down * shown.height) * shown.width + Math.floor(across * shown.width)) * 4;
+            pixels.push(...(across >= 0 && across < 1 && down >= 0 && down < 1 ? data.subarray(at, at + 4)
+                : [null, null, null, null]));
+        }
+    }
+    return pixels;
+}
+"""
+
+
 class PageTest(unittest.TestCase):
+    whole_canvas = False  # the page opened to draw its art's canvas whole, not the part in view
+
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="palconv-page-")
@@ -62,7 +92,17 @@ class PageTest(unittest.TestCase):
         return path
 
     def open_page(self):
-        browser.open_page(self.driver, PAGE)
+        browser.open_page(self.driver, PAGE + ("?whole-canvas" if self.whole_canvas else ""))
+
+    def on_both_paths(self, check):
+        """Runs `check` with the art shown as the part in view, then with its canvas drawn whole."""
+        try:
+            for whole in (False, True):
+                with self.subTest(whole_canvas=whole):
+                    self.whole_canvas = whole
+                    check()
+        finally:
+            self.whole_canvas = False
 
     def choose(self, path, shows=True):
         browser.choose(self.driver, path, shows)
@@ -1609,12 +1649,11 @@ class PageTest(unittest.TestCase):
         return self.driver.find_element(By.ID, "art-status").text
 
     def art_pixels(self):
-        """The canvas's pixels, [R, G, B, A] a pixel, and its width."""
-        return self.driver.execute_script("""
-            const canvas = document.getElementById("art-view");
-            const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-            return [Array.from(data), canvas.width];
-        """)
+        """The canvas's pixels as shown, [R, G, B, A] a pixel, and its width."""
+        pixels, width = self.driver.execute_script(
+            SHOWN_PIXELS + "return [shownPixels(), document.getElementById('art-view').width];")
+        self.assertNotIn(None, pixels, "the whole art is not shown")
+        return pixels, width
 
     def download_art(self, name):
         self.driver.find_element(By.CSS_SELECTOR, "[data-art-download]").click()
@@ -1988,6 +2027,9 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.pressed(), [f"1:{knight.getpixel((7, 7))}"])
 
     def test_an_edit_redraws_the_arts_pixels_of_that_index_in_the_same_frame(self):
+        self.on_both_paths(self.check_an_edit_redraws_the_arts_pixels_of_that_index_in_the_same_frame)
+
+    def check_an_edit_redraws_the_arts_pixels_of_that_index_in_the_same_frame(self):
         from PIL import Image
         knight = list(Image.open(self.KNIGHT).getdata())
         self.open_page()
@@ -1997,25 +2039,26 @@ class PageTest(unittest.TestCase):
         before, width = self.art_pixels()
         self.assertEqual(width, 16)
         # The change and the reading of the canvas in one task: no frame between them.
-        after = self.driver.execute_script("""
+        after = self.driver.execute_script(SHOWN_PIXELS + """
             const hex = document.getElementById("hex");
             hex.value = "#0a0b0c";
             hex.dispatchEvent(new Event("change", {bubbles: true}));
-            const canvas = document.getElementById("art-view");
-            return Array.from(canvas.getContext("2d").getImageData(0, 0, 16, 16).data);
+            return shownPixels();
         """)
+        self.assertLess(after.count(None), len(after) // 2)  # the edit may leave the art's region smaller
         for i, index in enumerate(knight):
             with self.subTest(pixel=i, index=index):
+                if after[i * 4] is None:
+                    continue
                 if index == 9:
                     self.assertEqual(after[i * 4:i * 4 + 3], [10, 11, 12])
                 else:
                     self.assertEqual(after[i * 4:i * 4 + 4], before[i * 4:i * 4 + 4])
         self.assertIn(9, knight)
         # Undo and redo redraw it as well, in the same task.
-        undone = self.driver.execute_script("""
+        undone = self.driver.execute_script(SHOWN_PIXELS + """
             document.querySelector("[data-undo]").click();
-            const canvas = document.getElementById("art-view");
-            return Array.from(canvas.getContext("2d").getImageData(0, 0, 16, 16).data);
+            return shownPixels();
         """)
         self.assertEqual(undone, before)
         # Finding the selected color: its pixels blink.
@@ -2032,26 +2075,33 @@ class PageTest(unittest.TestCase):
         self.driver.find_element(By.CSS_SELECTOR, "[data-art-find]").click()
         self.assertEqual(self.art_pixels()[0], before)
 
-    MARK_AND_EDIT = """
+    MARK_AND_EDIT = SHOWN_PIXELS + """
         // Marks pixels magenta on the canvas, then edits the selected color,
-        // and reads the canvas: all in one task.
+        // and reads the art as shown: all in one task.
         const [marks, code] = arguments;
-        const canvas = document.getElementById("art-view");
-        const context = canvas.getContext("2d");
+        const context = document.getElementById("art-view").getContext("2d");
         context.fillStyle = "#ff00ff";
         for (const [x, y] of marks) context.fillRect(x, y, 1, 1);
         const hex = document.getElementById("hex");
         hex.value = code;
         hex.dispatchEvent(new Event("change", {bubbles: true}));
-        return Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data);
+        return shownPixels();
     """
+
+    def marks_kept(self, marks):
+        """The marks that outlive an edit: all of them on the canvas drawn
+        whole, none when the part in view is drawn anew at every edit."""
+        return marks if self.whole_canvas else []
 
     @staticmethod
     def art_differences(pixels, width, expected):
         """The (x, y) whose pixel in `pixels` is not `expected`'s: its alpha,
-        and its color where opaque (a canvas keeps no color under alpha 0)."""
-        return [(i % width, i // width) for i, want in enumerate(expected)
-                if pixels[i * 4 + 3] != want[3] or (want[3] == 255 and tuple(pixels[i * 4:i * 4 + 3]) != want[:3])]
+        and its color where opaque (a canvas keeps no color under alpha 0);
+        most pixels must show (an edit may leave the art's region smaller)."""
+        if pixels.count(None) >= len(pixels) // 2:
+            return ["most pixels not shown"]
+        return [(i % width, i // width) for i, want in enumerate(expected) if pixels[i * 4] is not None and (
+            pixels[i * 4 + 3] != want[3] or (want[3] == 255 and tuple(pixels[i * 4:i * 4 + 3]) != want[:3]))]
 
     @staticmethod
     def marks_off(kinds, edited):
@@ -2067,6 +2117,9 @@ class PageTest(unittest.TestCase):
         return sorted(firsts.values())
 
     def test_an_edit_repaints_only_its_colors_pixels_and_in_the_sheet_only_its_slots_tile(self):
+        self.on_both_paths(self.check_an_edit_repaints_only_its_colors_pixels_and_in_the_sheet_only_its_slots_tile)
+
+    def check_an_edit_repaints_only_its_colors_pixels_and_in_the_sheet_only_its_slots_tile(self):
         from PIL import Image
         knight = list(Image.open(self.KNIGHT).getdata())
         magenta = (255, 0, 255, 255)
@@ -2081,6 +2134,7 @@ class PageTest(unittest.TestCase):
         before, width = self.art_pixels()
         marks = self.marks_off(knight, 9)
         self.assertGreater(len(marks), 5)
+        marks = self.marks_kept(marks)
         after = self.driver.execute_script(self.MARK_AND_EDIT, marks, "#0a0b0c")
         expected = [magenta if (i % 16, i // 16) in marks else (10, 11, 12, before[i * 4 + 3]) if index == 9
                     else tuple(before[i * 4:i * 4 + 4]) for i, index in enumerate(knight)]
@@ -2095,7 +2149,7 @@ class PageTest(unittest.TestCase):
 
         def at(slot, i):
             return ((slot % 4) * 17 + i % 16, (slot // 4) * 17 + i // 16)
-        marks = [at(slot, other if slot == 4 else nine) for slot in range(16)]
+        marks = self.marks_kept([at(slot, other if slot == 4 else nine) for slot in range(16)])
         after = self.driver.execute_script(self.MARK_AND_EDIT, marks, "#0d0e0f")
         expected = [tuple(before[i:i + 4]) for i in range(0, len(before), 4)]
         for i, index in enumerate(knight):
@@ -2130,6 +2184,7 @@ class PageTest(unittest.TestCase):
         before, width = self.art_pixels()
         marks = self.marks_off(colors, slot2[unique])
         self.assertGreater(len(marks), 5)
+        marks = self.marks_kept(marks)
         after = self.driver.execute_script(self.MARK_AND_EDIT, marks, "#102030")
         expected = [magenta if (i % 16, i // 16) in marks else (16, 32, 48, before[i * 4 + 3])
                     if slot2[index] == slot2[unique] else tuple(before[i * 4:i * 4 + 4]) for i, index in enumerate(knight)]
@@ -2369,6 +2424,114 @@ class PageTest(unittest.TestCase):
         browser.wait_for(lambda: "Slot 12 learned from" in self.status(), "the slot learned")
         self.assertEqual(self.whole_file("ramps.bin"), self.palslots("learn", self.RAMPS, indexed, self.KNIGHT,
                                                                      "--slot", "12"))
+
+    def banded_art(self):
+        """96 x 80 indexed art of 20 palette entries in bands, entry 0
+        transparent, 1 half so and 2 faint: its path."""
+        from PIL import Image
+        image = Image.new("P", (96, 80))
+        image.putdata([(x // 6 + y // 5) % 20 for y in range(80) for x in range(96)])
+        image.putpalette([c for i in range(20) for c in (i * 12, 255 - i * 12, (i * 77) % 256)])
+        path = os.path.join(self.files, "bands.png")
+        image.save(path, transparency=bytes([0, 128, 30] + [255] * 17))
+        return path
+
+    def open_edited_art(self, art):
+        """Opens `art` and edits slot 6's half transparent color 1, which the art then shows."""
+        self.open_page()
+        self.choose(self.RAMPS)
+        self.choose_art(art)
+        self.swatch(6, 1).click()
+        self.set_hex("#0a0b0c")
+
+    SHOWN_PART = """
+        // What #art-shown holds: its size, and the most the region can show (a pixel more at each side).
+        const frame = document.getElementById("art-frame");
+        const canvas = document.getElementById("art-view");
+        const shown = document.getElementById("art-shown");
+        const scale = canvas.getBoundingClientRect().width / canvas.width;
+        return [shown.hidden, shown.width, shown.height, (frame.clientWidth + 2 * scale) * devicePixelRatio,
+                (frame.clientHeight + 2 * scale) * devicePixelRatio];
+    """
+
+    def check_shown(self, expected, width):
+        """The art as shown, once the page has drawn a frame: #art-shown no
+        larger than its region, the pixels it shows `expected`'s (the canvas
+        drawn whole), and so on the screen; how many it shows."""
+        import io
+        from PIL import Image
+        self.driver.execute_async_script("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+        hidden, across, down, most_across, most_down = self.driver.execute_script(self.SHOWN_PART)
+        self.assertFalse(hidden)
+        self.assertLessEqual(across, most_across)
+        self.assertLessEqual(down, most_down)
+        pixels = self.driver.execute_script(SHOWN_PIXELS + "return shownPixels();")
+        shown = [i for i in range(len(expected)) if pixels[i * 4] is not None]
+        self.assertEqual([i for i in shown if tuple(pixels[i * 4:i * 4 + 4]) != expected[i]
+                          and not (expected[i][3] == 0 == pixels[i * 4 + 3])], [])
+        # On the screen: each opaque pixel in view, at its middle, over the art's canvas (the
+        # sheet's labels and the cursor, which lie over it, put out of the way); at 3× and more,
+        # as the screenshot may lie a fraction of a pixel off the page's.
+        if self.art_zoom() < 3:
+            return len(shown)
+        frame = self.driver.find_element(By.ID, "art-frame")
+        tiles = self.driver.execute_script("""
+            document.activeElement.blur();
+            const tiles = document.getElementById("art-tiles");
+            [tiles.hidden, tiles.dataset.was] = [true, tiles.hidden];
+            return tiles;""")
+        shot = Image.open(io.BytesIO(frame.screenshot_as_png)).convert("RGB")
+        self.driver.execute_script("arguments[0].hidden = arguments[0].dataset.was === 'true'", tiles)
+        centers = self.driver.execute_script("""
+            const [width, shown] = arguments;
+            const canvas = document.getElementById("art-view");
+            const box = canvas.getBoundingClientRect();
+            const region = document.getElementById("art-frame").getBoundingClientRect();
+            const scale = box.width / canvas.width;
+            return shown.map((i) => [Math.floor(box.left + (i % width + 0.5) * scale - region.left),
+                                     Math.floor(box.top + (Math.floor(i / width) + 0.5) * scale - region.top)]);
+        """, width, shown)
+        # Away from the region's edges and scroll bars.
+        right, bottom = shot.width - 18, shot.height - 18
+        inside = [(i, x, y) for i, (x, y) in zip(shown, centers)
+                  if expected[i][3] == 255 and 2 <= x < right and 2 <= y < bottom]
+        self.assertGreater(len(inside), 50)
+        self.assertEqual([(i, shot.getpixel((x, y))) for i, x, y in inside if shot.getpixel((x, y)) != expected[i][:3]], [])
+        return len(shown)
+
+    def test_the_art_shows_as_the_part_in_its_region_alone_as_the_canvas_drawn_whole_does(self):
+        art = self.banded_art()
+        # The canvas drawn whole, in the colors edited; then the sheet.
+        self.whole_canvas = True
+        self.open_edited_art(art)
+        pixels, width = self.art_pixels()
+        single = [tuple(pixels[i:i + 4]) for i in range(0, len(pixels), 4)]
+        self.assertEqual(width, 96)
+        self.assertEqual({pixel[3] for pixel in single}, {0, 128, 30, 255})
+        # The edited color, half transparent (a canvas keeps it premultiplied by its alpha).
+        self.assertTrue(any(pixel[3] == 128 and max(abs(a - b) for a, b in zip(pixel, (10, 11, 12))) <= 2
+                            for pixel in single))
+        self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+        pixels, sheet_width = self.art_pixels()
+        sheet = [tuple(pixels[i:i + 4]) for i in range(0, len(pixels), 4)]
+        self.whole_canvas = False
+        # The part in view alone: at the factor that fits, zoomed past the region, scrolled about.
+        self.open_edited_art(art)
+        self.assertEqual(self.check_shown(single, width), len(single))
+        canvas = self.driver.find_element(By.ID, "art-view")
+        canvas.send_keys("+++")
+        frame = self.driver.find_element(By.ID, "art-frame")
+        for left, top in ((0, 0), (123, 77), (10 ** 6, 10 ** 6), (400, 10 ** 6)):
+            with self.subTest(left=left, top=top):
+                self.driver.execute_script("arguments[0].scrollTo(arguments[1], arguments[2])", frame, left, top)
+                self.assertLess(self.check_shown(single, width), len(single) // 2)
+        self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+        for left, top in ((0, 0), (900, 700)):
+            with self.subTest(sheet=True, left=left, top=top):
+                self.driver.execute_script("arguments[0].scrollTo(arguments[1], arguments[2])", frame, left, top)
+                self.check_shown(sheet, sheet_width)
+        self.driver.find_element(By.CSS_SELECTOR, "[data-zoom-fit]").click()
+        self.assertGreater(self.check_shown(sheet, sheet_width), len(sheet) // 2)
 
     def test_art_that_cannot_be_used_is_reported_and_changes_nothing(self):
         from PIL import Image
