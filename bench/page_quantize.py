@@ -60,6 +60,7 @@ def main(page="build/web/palconv.html", runs=9):
         clicks = [driver.execute_script(CLICK) for _ in range(runs)]
     finally:
         driver.quit()
+    print("core, in order:", " ".join(f"{t:.0f}" for t, _, _ in core), file=sys.stderr)
     print(f"astronaut 512 x 512, 16 colors, mean error {core[0][2]:.2f}: the core's palette from the PNG, median "
           f"{statistics.median(t for t, _, _ in core):.1f} ms (min {min(t for t, _, _ in core):.1f}, max "
           f"{max(t for t, _, _ in core):.1f}); the Palette button's handler, median {statistics.median(clicks):.1f} ms "
