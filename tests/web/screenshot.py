@@ -1,12 +1,12 @@
 """Takes the page's screenshots in README.md and docs/page.md, of a real palette file.
 
     screenshot.py PAGE PALETTE_FILE OUTPUT.png [--import SLOT FILE] [--select SLOT INDEX] [--art PNG]
-                  [--adjust] [--width W] [--height H]
+                  [--quantize] [--adjust] [--width W] [--height H]
 
 Opens PAGE in headless Chromium with a viewport of W x H CSS px (1280 x 800
 unless told), chooses PALETTE_FILE, imports FILE into SLOT through the slot
-actions, opens PNG as art, selects color INDEX of SLOT and opens Adjust
-when asked, and saves what the viewport shows: the page is a workspace
+actions, opens PNG as art, selects color INDEX of SLOT, makes the selected
+slot a palette from the art and opens Adjust when asked, and saves what the viewport shows: the page is a workspace
 that fits it.
 """
 import argparse
@@ -26,6 +26,7 @@ def main():
     parser.add_argument("--import", dest="imported", nargs=2, metavar=("SLOT", "FILE"))
     parser.add_argument("--select", nargs=2, type=int, metavar=("SLOT", "INDEX"))
     parser.add_argument("--art")
+    parser.add_argument("--quantize", action="store_true")
     parser.add_argument("--adjust", action="store_true")
     parser.add_argument("--width", type=int, default=1280)
     parser.add_argument("--height", type=int, default=800)
@@ -55,6 +56,12 @@ def main():
                 swatch = driver.find_element(By.CSS_SELECTOR, f'#slots [data-slot="{slot}"] [data-index="{index}"]')
                 driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", swatch)
                 swatch.click()
+            if args.quantize:
+                toggle = driver.find_element(By.ID, "art-make-toggle")
+                if toggle.is_displayed() and toggle.get_attribute("aria-expanded") == "false":
+                    toggle.click()
+                driver.find_element(By.CSS_SELECTOR, "[data-art-quantize]").click()
+                browser.wait_for(lambda: "mean error" in driver.find_element(By.ID, "status").text, "the palette")
             if args.adjust:
                 driver.find_element(By.CSS_SELECTOR, "[data-adjust]").click()
                 driver.execute_script("""
