@@ -82,7 +82,14 @@ export function quantizeArt(core, file) {
     say("Choose a palette file to make a slot's colors from the art.", true);
     return false;
   }
-  const { slot, first, last } = filledRange(file);
+  const { slot, first: start, last } = filledRange(file);
+  const clear = Number(artTransparent.value);
+  // Art with pixels of alpha below 128 keeps the range's first color A for
+  // them: its palette fills the others and the art shows with A transparent
+  // (unless a transparent index outside the range is chosen: it keeps that).
+  const keep = last > start && !(clear > -1 && (clear < start || clear > last))
+    && core.remapped_art(open.source.bytes, file.colors(slot), "none", -1).translucent > 0;
+  const first = keep ? start + 1 : start;
   const made = core.quantized_art(open.source.bytes, last - first + 1);
   if (!made.ok) {
     sayArt(["Cannot make a palette from ", named(open.source.name), `: ${made.error}`], true);
@@ -94,8 +101,10 @@ export function quantizeArt(core, file) {
   const count = last - first + 1;
   const which = count === core.SLOT_COLORS ? `Slot ${slot}` : `Slot ${slot}, ${colorRange(first, last)}`;
   const figure = `mean error ${twoDecimals(made.meanError)}`;
-  say([`${which}: ${count} ${plural(count, "color", "colors")} from `, named(open.source.name), `, ${figure}.`]);
+  const kept = keep ? `; color ${start} kept for the art's transparent pixels` : "";
+  say([`${which}: ${count} ${plural(count, "color", "colors")} from `, named(open.source.name), `, ${figure}${kept}.`]);
   artSlot.value = String(slot);
+  if (keep) artTransparent.value = String(start);
   return remapArt(core, file, slot, ` Its palette: ${figure}.`);
 }
 

@@ -2318,18 +2318,33 @@ class PageTest(unittest.TestCase):
         with open(self.RAMPS, "rb") as handle:
             ramps = handle.read()
         sky = self.gradient_art("sky.png")
+        opaque = os.path.join(self.files, "opaque sky.png")
+        Image.open(sky).convert("RGB").save(opaque)
         self.choose_art(sky)
         self.open_art_makers(True)
         palslots = os.path.join(os.path.dirname(PALCONV), "palslots")
-        # (what, art, how the colors are picked, the slot, palslots' --colors, the dithering)
-        cases = [("the whole slot chosen by its number", sky, ["number"], 6, [], "none"),
-                 ("a shift-click range", sky, [(2, 10), (2, 3, "shift")], 2, ["--colors", "3-10"], "ordered"),
-                 ("one color selected: its whole slot", sky, [(13, 4)], 13, [], "diffusion"),
-                 ("indexed art of fewer colors", self.KNIGHT, [(11, 5)], 11, [], "none")]
-        for what, art, picks, slot, colors, dither in cases:
+        # Art with pixels of alpha below 128 keeps the range's first color
+        # for them and shows indexed with it transparent, unless a
+        # transparent index outside the range is chosen.
+        # (what, art, how the colors are picked, the slot, the transparent index chosen, palslots' --colors,
+        #  the dithering, the color kept)
+        cases = [("the whole slot chosen by its number", sky, ["number"], 6, -1, ["--colors", "1-15"], "none", 0),
+                 ("a shift-click range", sky, [(2, 10), (2, 3, "shift")], 2, -1, ["--colors", "4-10"], "ordered", 3),
+                 ("one color selected: its whole slot, index 5 chosen", sky, [(13, 4)], 13, 5, ["--colors", "1-15"],
+                  "diffusion", 0),
+                 ("a range from the transparent index chosen", sky, [(10, 4), (10, 8, "shift")], 10, 4,
+                  ["--colors", "5-8"], "none", 4),
+                 ("a transparent index outside the range", sky, [(9, 2), (9, 6, "shift")], 9, 12, ["--colors", "2-6"],
+                  "none", None),
+                 ("opaque art", opaque, ["number"], 8, -1, [], "none", None),
+                 ("indexed art of fewer colors, index 0 transparent", self.KNIGHT, [(3, 5)], 3, -1,
+                  ["--colors", "1-15"], "none", 0)]
+        shown_art = sky
+        for what, art, picks, slot, clear, colors, dither, kept in cases:
             with self.subTest(what):
-                if art != sky:
+                if art != shown_art:
                     self.choose_art(art)
+                    shown_art = art
                 for pick in picks:
                     if pick == "number":
                         self.click_in_view(self.slot(slot).find_element(By.CSS_SELECTOR, "[data-slot-number]"))
@@ -2339,6 +2354,7 @@ class PageTest(unittest.TestCase):
                     else:
                         self.swatch(*pick).click()
                 Select(self.driver.find_element(By.ID, "art-dither")).select_by_value(dither)
+                Select(self.driver.find_element(By.ID, "art-transparent")).select_by_value(str(clear))
                 out = os.path.join(self.work, "quantized.bin")
                 printed = subprocess.run([palslots, "quantize", self.RAMPS, art, "--slot", str(slot), *colors,
                                           "--output", out], check=True, capture_output=True, text=True).stdout
@@ -2348,17 +2364,27 @@ class PageTest(unittest.TestCase):
                 self.assertNotEqual(expected, ramps)
                 self.driver.find_element(By.CSS_SELECTOR, "[data-art-quantize]").click()
                 browser.wait_for(lambda: "mean error" in self.status(), "the palette's figure")
-                self.assertIn(f"mean error {figure}.", self.status())
+                self.assertIn(f"mean error {figure}", self.status())
                 self.assertIn(f"mean error {figure}.", self.art_status())
                 self.assertEqual(self.whole_file("ramps.bin"), expected)
+                if kept is None:
+                    self.assertNotIn("kept for the art's transparent pixels", self.status())
+                else:
+                    self.assertIn(f"color {kept} kept for the art's transparent pixels.", self.status())
                 # The art shown in the new colors, as palslots remap indexes it to them.
+                index = clear if kept is None else kept
+                keyed = [] if index < 0 else ["--transparent", str(index)]
                 name = os.path.splitext(os.path.basename(art))[0]
-                remapped = self.palslots("remap", out, art, "--slot", str(slot), "--dither", dither)
+                remapped = self.palslots("remap", out, art, "--slot", str(slot), "--dither", dither, *keyed)
                 shown = os.path.join(self.files, f"{name}-expected.png")
                 with open(shown, "wb") as handle:
                     handle.write(remapped)
                 pixels, width = self.art_pixels()
                 self.assertEqual(self.art_differences(pixels, width, list(Image.open(shown).convert("RGBA").getdata())),
+                                 [])
+                # Its pixels of alpha below 128 show what is behind the art.
+                source = list(Image.open(art).convert("RGBA").getdata())
+                self.assertEqual([i for i, pixel in enumerate(source) if pixel[3] < 128 and pixels[i * 4 + 3] != 0],
                                  [])
                 self.assertEqual(self.download_art(f"{name}-indexed-{slot}.png"), remapped)
                 # One step: undo gives the file back as it was.
