@@ -45,7 +45,11 @@ man -P cat palconv 2>/dev/null | grep -q 'convert a custom-palette slot' || fail
     fail "the installed palslots failed"
 cmp -s "$work/packed.bin" "$here/examples/ramps.bin" || fail "palslots unpack then pack did not give ramps.bin back"
 cmp -s "$work/ramps-3.pal" "$work/built.pal" || fail "palslots unpack's slot 3 differs from palconv's output"
-man -P cat palslots 2>/dev/null | grep -q 'show, unpack, pack, adjust and ramp' || fail "man palslots does not show the page"
+man -P cat palslots 2>/dev/null | grep -q 'show, unpack, pack and edit the slots' || fail "man palslots does not show the page"
+for command in palconv palslots; do
+    gzip -dc "/usr/share/man/man1/$command.1.gz" | cmp -s - "$(dirname "$built")/$command.1" ||
+        fail "the installed $command.1.gz is not the build tree's $command.1"
+done
 if [[ -n $built_page ]]; then
     installed_page=/usr/share/palconv/palconv.html
     entry=/usr/share/applications/palconv.desktop
