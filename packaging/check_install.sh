@@ -46,7 +46,10 @@ man -P cat palconv 2>/dev/null | grep -q 'convert a custom-palette slot' || fail
     fail "the installed palslots failed"
 cmp -s "$work/packed.bin" "$here/examples/ramps.bin" || fail "palslots unpack then pack did not give ramps.bin back"
 cmp -s "$work/ramps-3.pal" "$work/built.pal" || fail "palslots unpack's slot 3 differs from palconv's output"
-man -P cat palslots 2>/dev/null | grep -q 'show, unpack, pack and edit the slots' || fail "man palslots does not show the page"
+# The page as man shows it, read whole (grep -q would end man with SIGPIPE)
+# and its justified spaces made one.
+shown=$(man -P cat palslots 2>/dev/null | tr -s ' ') || fail "man palslots failed"
+[[ $shown = *'palslots - show, unpack, pack and edit the slots'* ]] || fail "man palslots does not show the page"
 completion=/usr/share/bash-completion/completions/palslots
 cmp -s "$completion" "$(dirname "$built")/palslots.bash" || fail "$completion is not the build tree's palslots.bash"
 # shellcheck disable=SC2016 # the words are bash's, in the bash that loads it
