@@ -1,5 +1,6 @@
 # The Debian package (cpack -G DEB, or the package and arm64 presets):
-# /usr/bin/palconv and /usr/bin/palslots, stripped, their manual pages, the copyright file in the
+# /usr/bin/palconv and /usr/bin/palslots, stripped, their manual pages, palslots' bash completion
+# (/usr/share/bash-completion/completions/palslots), the copyright file in the
 # machine-readable format, the changelog, and the lintian override for the
 # static link. Everything carries the project's version. With PALCONV_PAGE,
 # also the web page as /usr/share/palconv/palconv.html, its desktop entry
@@ -26,6 +27,7 @@ add_custom_target(palconv_deb_files ALL
     DEPENDS ${deb_dir}/palconv.1.gz ${deb_dir}/palslots.1.gz ${deb_dir}/changelog.gz)
 
 install(FILES ${deb_dir}/palconv.1.gz ${deb_dir}/palslots.1.gz DESTINATION share/man/man1)
+install(FILES ${palslots_completion} DESTINATION share/bash-completion/completions RENAME palslots)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${deb_dir}/changelog.gz DESTINATION share/doc/palconv)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION share/lintian/overrides
         RENAME palconv)

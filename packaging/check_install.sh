@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a palconv Debian package on this machine, checks the installed
-# tool and its manual page, removes the package and checks that nothing of it
-# is left. Needs root (dpkg); CI runs it on a machine of its own.
+# tools, their manual pages and palslots' bash completion, removes the
+# package and checks that nothing of it is left. Needs root (dpkg); CI runs
+# it on a machine of its own.
 #
 #   packaging/check_install.sh DEB BUILT_PALCONV [BUILT_PAGE]
 #
@@ -45,7 +46,20 @@ man -P cat palconv 2>/dev/null | grep -q 'convert a custom-palette slot' || fail
     fail "the installed palslots failed"
 cmp -s "$work/packed.bin" "$here/examples/ramps.bin" || fail "palslots unpack then pack did not give ramps.bin back"
 cmp -s "$work/ramps-3.pal" "$work/built.pal" || fail "palslots unpack's slot 3 differs from palconv's output"
-man -P cat palslots 2>/dev/null | grep -q 'show, unpack, pack, adjust and ramp' || fail "man palslots does not show the page"
+# The page as man shows it, read whole (grep -q would end man with SIGPIPE)
+# and its justified spaces made one.
+shown=$(man -P cat palslots 2>/dev/null | tr -s ' ') || fail "man palslots failed"
+[[ $shown = *'palslots - show, unpack, pack and edit the slots'* ]] || fail "man palslots does not show the page"
+completion=/usr/share/bash-completion/completions/palslots
+cmp -s "$completion" "$(dirname "$built")/palslots.bash" || fail "$completion is not the build tree's palslots.bash"
+# shellcheck disable=SC2016 # the words are bash's, in the bash that loads it
+words=$(bash -c 'source "$1" && COMP_WORDS=(palslots re) COMP_CWORD=1 && _palslots && echo "${COMPREPLY[*]}"' - "$completion") ||
+    fail "bash cannot load $completion"
+[[ ${words-} = 'recolor remap' ]] || fail "$completion completes 'palslots re' as '${words-}', not 'recolor remap'"
+for command in palconv palslots; do
+    gzip -dc "/usr/share/man/man1/$command.1.gz" | cmp -s - "$(dirname "$built")/$command.1" ||
+        fail "the installed $command.1.gz is not the build tree's $command.1"
+done
 if [[ -n $built_page ]]; then
     installed_page=/usr/share/palconv/palconv.html
     entry=/usr/share/applications/palconv.desktop
