@@ -106,7 +106,7 @@ std::string figure(double value)
 
 }  // namespace
 
-art_use art_colors(std::span<const std::uint8_t> art)
+art_use colors_art_uses(std::span<const std::uint8_t> art)
 {
     art_use use;
     const png_chunks chunks = read_png_chunks(art);

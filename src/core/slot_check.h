@@ -68,7 +68,7 @@ struct art_use {
 
 // What the PNG `art` uses, the art checked whole first as art_recolor.h
 // checks it.
-art_use art_colors(std::span<const std::uint8_t> art);
+art_use colors_art_uses(std::span<const std::uint8_t> art);
 
 // Which colors of `colors` the art uses.
 std::array<bool, SLOT_COLORS> colors_used(const art_use& use, const slot_colors& colors);

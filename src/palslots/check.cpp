@@ -97,7 +97,7 @@ int check(const arguments& args)
         if (image.bytes.size() > ART_MAX_BYTES) {
             return error(name_text(art) + ": " + std::string(ART_TOO_LARGE));
         }
-        use = art_colors(image.bytes);
+        use = colors_art_uses(image.bytes);
         if (!use->error.empty()) {
             return error(name_text(art) + ": " + use->error);
         }
