@@ -162,9 +162,10 @@ std::uint64_t views_digest()
     return hash;
 }
 
-// The same bits from every compiler the project builds with (g++ 12 and
-// clang 14 gave this digest); a change that moves it changes what check
-// finds and what --vision writes.
+// The same bits from every compiler the project builds with: this digest
+// came out the same from g++ 12 and clang 14 (x86-64, and with FMA) and
+// Emscripten (under Node). A change that moves it changes what check finds
+// and what --vision writes.
 TEST(ColorVision, GiveTheSameBitsOnEveryCompiler)
 {
     EXPECT_EQ(views_digest(), 0xf30b11194e365344ULL);
