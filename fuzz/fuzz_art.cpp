@@ -8,7 +8,8 @@
 // show as its file says. The check's reading of the colors art uses
 // (slot_check.h) takes the same art exactly when the recoloring does, and
 // what a viewer sees of every art made (art_vision.h) is a PNG of the same
-// size and kind, indexed art of the same bytes but its palette's.
+// size and kind, indexed art of the same bytes but its palette's, a sheet
+// each pixel of the plain sheet as that viewer sees it.
 //
 // Input layout: byte 0 chooses the target slot (mod 16; the view seen, mod
 // 4) and, in its high bits, the slot the art is drawn in (none when they are
@@ -154,7 +155,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(made.header.width == 4 * chunks.header.width + 3);
             require(made.header.height == 4 * chunks.header.height + 3);
             require(made.header.color_type == PNG_RGBA);
-            check_seen(sheet, view);
+            // The sheet as a viewer sees it: each pixel the plain sheet's seen.
+            const art_recoloring seen = art_sheet(art, slots, from, view);
+            check_outcome(seen);
+            require(seen.error.empty() && seen.outside == sheet.outside);
+            const rgba_pixels plain_pixels = decode_png_pixels(sheet.bytes);
+            const rgba_pixels seen_pixels = decode_png_pixels(seen.bytes);
+            require(plain_pixels.error.empty() && seen_pixels.error.empty());
+            require(plain_pixels.pixels.size() == seen_pixels.pixels.size());
+            const std::vector<std::uint8_t>& p = plain_pixels.pixels;
+            const std::vector<std::uint8_t>& q = seen_pixels.pixels;
+            for (std::size_t i = 0; i + 3 < p.size(); i += 4) {
+                const rgb_color want = seen_color({p[i], p[i + 1], p[i + 2]}, view);
+                require(q[i] == want.red && q[i + 1] == want.green && q[i + 2] == want.blue &&
+                        q[i + 3] == p[i + 3]);
+            }
         }
     }
     return 0;

@@ -23,6 +23,8 @@ void see_palette(std::vector<std::uint8_t>& png, const png_chunk& palette, visio
     std::copy(crc.begin(), crc.end(), png.begin() + static_cast<std::ptrdiff_t>(data + palette.length));
 }
 
+}  // namespace
+
 // Each distinct color is seen once: art has far fewer colors than pixels.
 void see_pixels(rgba_pixels& image, vision view)
 {
@@ -39,8 +41,6 @@ void see_pixels(rgba_pixels& image, vision view)
         p[i + 2] = found->second.blue;
     }
 }
-
-}  // namespace
 
 art_recoloring seen_art(const art_recoloring& made, vision view)
 {

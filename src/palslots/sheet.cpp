@@ -3,7 +3,6 @@
 // given (art_vision.h), written to ARTBASE-slots.png here or OUT.
 #include "art_files.h"
 #include "art_sheet.h"
-#include "art_vision.h"
 #include "command.h"
 #include "messages.h"
 #include "palette_format.h"
@@ -45,10 +44,7 @@ int sheet(const arguments& args)
     if (from) {
         from_colors = slots[static_cast<std::size_t>(*from)];
     }
-    art_recoloring result = art_sheet(inputs.art, slots, from_colors);
-    if (view) {
-        result = seen_art(result, *view);
-    }
+    const art_recoloring result = art_sheet(inputs.art, slots, from_colors, view);
     return write_art(art, target.c_str(), result,
                      from ? std::string("of each tile are in none of slot ")
                                 .append(std::to_string(*from))

@@ -481,6 +481,26 @@ for was, became in zip(plain.getdata(), sheet.getdata()):
     assert became[3] == was[3] and (was[3] == 0 or near(became[:3], seen(was[:3], view))), (was, became)
 PY
     done
+    # The largest sheet, 4099 x 11 pixels from art 1024 pixels wide, is seen
+    # before it is written: it is larger than any PNG the art reader takes.
+    pillow <<'PY'
+image = Image.new("P", (1024, 2))
+image.putpalette([v for i in range(16) for v in (i * 9, 40, 250 - i * 9)])
+image.putdata([x % 16 for y in range(2) for x in range(1024)])
+image.save("wide.png", bits=4)
+PY
+    expect 0 sheet vision.bin wide.png --output wide-plain.png
+    expect 0 sheet vision.bin wide.png --vision tritan --output wide-tritan.png
+    pillow <<'PY'
+from vision import seen, near
+plain, sheet = Image.open("wide-plain.png"), Image.open("wide-tritan.png")
+assert sheet.size == plain.size == (4099, 11), sheet.size
+cache = {}
+for was, became in zip(plain.getdata(), sheet.getdata()):
+    if was[:3] not in cache:
+        cache[was[:3]] = seen(was[:3], "tritan")
+    assert became[3] == was[3] and (was[3] == 0 or near(became[:3], cache[was[:3]])), (was, became)
+PY
     # A dichromat's view changes a saturated color: the test above saw more than grays.
     cmp -s idx-protan.png idx-tritan.png && fail "protan and tritan views gave the same art"
     # Every neutral color is seen as itself, exactly, by every viewer.
