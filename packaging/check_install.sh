@@ -49,7 +49,7 @@ cmp -s "$work/ramps-3.pal" "$work/built.pal" || fail "palslots unpack's slot 3 d
 # The page as man shows it, read whole (grep -q would end man with SIGPIPE)
 # and its justified spaces made one.
 shown=$(man -P cat palslots 2>/dev/null | tr -s ' ') || fail "man palslots failed"
-[[ $shown = *'palslots - show, unpack, pack and edit the slots'* ]] || fail "man palslots does not show the page"
+[[ $shown = *'palslots - show, unpack, pack, edit and check the slots'* ]] || fail "man palslots does not show the page"
 completion=/usr/share/bash-completion/completions/palslots
 cmp -s "$completion" "$(dirname "$built")/palslots.bash" || fail "$completion is not the build tree's palslots.bash"
 # shellcheck disable=SC2016 # the words are bash's, in the bash that loads it

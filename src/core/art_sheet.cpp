@@ -2,6 +2,8 @@
 // tile colored from it.
 #include "art_sheet.h"
 
+#include "art_vision.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -42,7 +44,7 @@ void place(rgba_pixels& sheet, const rgba_pixels& tile, std::size_t slot)
 }  // namespace
 
 art_recoloring art_sheet(std::span<const std::uint8_t> art, const every_slot& slots,
-                         const std::optional<slot_colors>& from)
+                         const std::optional<slot_colors>& from, const std::optional<vision>& view)
 {
     art_recoloring result;
     const png_chunks chunks = read_art(art, from.has_value(), result);
@@ -82,6 +84,9 @@ art_recoloring art_sheet(std::span<const std::uint8_t> art, const every_slot& sl
             const std::size_t index = art_pixels.pixels[i];
             result.outside += static_cast<std::uint64_t>(index >= SLOT_COLORS && index < palette.size());
         }
+    }
+    if (view) {
+        see_pixels(sheet, *view);
     }
     result.bytes = encode_png_pixels(sheet, 4);
     if (result.bytes.empty()) {

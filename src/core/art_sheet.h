@@ -5,10 +5,13 @@
 //
 // for art of W x H pixels, with one fully transparent pixel between tiles:
 // an 8-bit RGBA PNG of (4W + 3) x (4H + 3) pixels. Art up to 1024 x 1024
-// pixels makes a sheet (4099 x 4099 pixels at most).
+// pixels makes a sheet (4099 x 4099 pixels at most). With a view, the
+// sheet is drawn as that viewer sees it (art_vision.h), before it is
+// written: a sheet may be larger than any PNG read back.
 #pragma once
 
 #include "art_recolor.h"
+#include "color_vision.h"
 #include "palette.h"
 
 #include <array>
@@ -20,8 +23,9 @@ inline constexpr std::uint32_t ART_SHEET_LARGEST_SIDE = 1024;
 
 using every_slot = std::array<slot_colors, SLOT_COUNT>;
 
-// The sheet of `art` in `slots`; `from` as recolor_art takes it. `outside`
-// counts the pixels of one tile (the same in every tile) left in the art's
-// own colors.
+// The sheet of `art` in `slots`; `from` as recolor_art takes it; as `view`
+// sees it when given. `outside` counts the pixels of one tile (the same in
+// every tile) left in the art's own colors.
 art_recoloring art_sheet(std::span<const std::uint8_t> art, const every_slot& slots,
-                         const std::optional<slot_colors>& from);
+                         const std::optional<slot_colors>& from,
+                         const std::optional<vision>& view = std::nullopt);

@@ -52,6 +52,8 @@ std::size_t utf8_sequence(std::string_view text)
     return length;
 }
 
+}  // namespace
+
 std::string json_string(std::string_view text)
 {
     std::string out = "\"";
@@ -77,8 +79,6 @@ std::string json_string(std::string_view text)
     }
     return out + '"';
 }
-
-}  // namespace
 
 std::string_view slot_extent_words(slot_extent extent)
 {

@@ -40,3 +40,6 @@ std::string list_slots(std::span<const std::uint8_t> head, std::uint64_t size, b
 // The listing as one JSON document and a line end; `file_name` is UTF-8
 // text as given (bytes that are not UTF-8 become U+FFFD).
 std::string slots_json(std::string_view file_name, std::span<const std::uint8_t> head, std::uint64_t size);
+
+// `text` as a JSON string, quoted (bytes that are not UTF-8 become U+FFFD).
+std::string json_string(std::string_view text);

@@ -31,6 +31,19 @@ std::optional<int> slot_option(const arguments& args, std::string_view name, std
     return static_cast<int>(*slot);
 }
 
+std::optional<vision> vision_option(const arguments& args, std::string& wrong)
+{
+    const native_char* const value = option_value(args, "--vision");
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<vision> named = vision_named(argument(value));
+    if (!named) {
+        wrong = "--vision " + quoted(value) + " is no view: protan, deutan, tritan or value";
+    }
+    return named;
+}
+
 native_string art_target(const arguments& args, const native_char* art, std::string_view suffix)
 {
     const native_char* const output = option_value(args, "--output");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "art_recolor.h"
+#include "color_vision.h"
 #include "command.h"
 #include "native_text.h"
 
@@ -14,6 +15,10 @@
 // The slot the option `name` gives, 0 to 15 in decimal; none when the
 // option was not given, and `wrong` says what is wrong with its value.
 std::optional<int> slot_option(const arguments& args, std::string_view name, std::string& wrong);
+
+// --vision V (protan, deutan, tritan or value); none when not given, and
+// `wrong` says what is wrong with its value.
+std::optional<vision> vision_option(const arguments& args, std::string& wrong);
 
 // The file written: --output when given, else ARTBASE + `suffix` here.
 native_string art_target(const arguments& args, const native_char* art, std::string_view suffix);

@@ -46,6 +46,7 @@ extern const command ADJUST;
 extern const command RAMP;
 extern const command LEARN;
 extern const command QUANTIZE;
+extern const command CHECK;
 
 // True when the flag `name` was given.
 bool has_option(const arguments& args, std::string_view name);

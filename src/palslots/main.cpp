@@ -3,12 +3,11 @@
 // `pack` builds a custom-palette file from palette files, `recolor` and
 // `sheet` show PNG art in a slot's colors, `remap` indexes any art to a
 // slot, `adjust` and `ramp` make variants of a slot's colors, `learn` takes
-// a slot's colors from a recolored sprite and `quantize` makes them from a
-// picture. Data goes to standard output, warnings and errors to standard
-// error; the exit status is 0 on success, 1 after an error, 2 after bad
-// usage. Every file it writes replaces its target at once, under a lock
-// (replacement.h); no input is changed but the FILE that adjust, ramp,
-// learn and quantize edit in place without
+// a slot's colors from a recolored sprite, `quantize` makes them from a
+// picture and `check` finds colors that players cannot tell apart. Data goes to standard output, warnings and
+// errors to standard error; the exit status is 0 on success, 1 after an error, 2 after bad usage. Every file
+// it writes replaces its target at once, under a lock (replacement.h); no input is changed but the FILE that
+// adjust, ramp, learn and quantize edit in place without
 // --output. This file holds the table of commands, the help and the
 // dispatch; each command is a file of its own.
 #include "command.h"
@@ -22,8 +21,8 @@
 
 namespace {
 
-constexpr std::array<const command*, 10> COMMANDS = {&SHOW,  &UNPACK, &PACK, &RECOLOR, &SHEET,
-                                                     &REMAP, &ADJUST, &RAMP, &LEARN,   &QUANTIZE};
+constexpr std::array<const command*, 11> COMMANDS = {&SHOW,   &UNPACK, &PACK,  &RECOLOR,  &SHEET, &REMAP,
+                                                     &ADJUST, &RAMP,   &LEARN, &QUANTIZE, &CHECK};
 
 constexpr std::size_t HELP_WIDTH = 78;
 

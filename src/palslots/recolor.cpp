@@ -1,6 +1,8 @@
-// palslots recolor FILE ART.png --slot N [--from M] [--output OUT]: the art
-// in slot N's colors (art_recolor.h), written to ARTBASE-N.png here or OUT.
+// palslots recolor FILE ART.png --slot N [--from M] [--vision V] [--output
+// OUT]: the art in slot N's colors (art_recolor.h), as viewer V sees it
+// when given (art_vision.h), written to ARTBASE-N.png here or OUT.
 #include "art_files.h"
+#include "art_vision.h"
 #include "command.h"
 #include "messages.h"
 #include "palette_format.h"
@@ -10,7 +12,8 @@
 
 namespace {
 
-constexpr std::array<option, 3> OPTIONS = {{{"--slot", true}, {"--from", true}, {"--output", true}}};
+constexpr std::array<option, 4> OPTIONS = {
+    {{"--slot", true}, {"--from", true}, {"--vision", true}, {"--output", true}}};
 
 int recolor(const arguments& args)
 {
@@ -20,6 +23,7 @@ int recolor(const arguments& args)
     std::string wrong;
     const std::optional<int> slot = slot_option(args, "--slot", wrong);
     const std::optional<int> from = slot_option(args, "--from", wrong);
+    const std::optional<vision> view = wrong.empty() ? vision_option(args, wrong) : std::nullopt;
     if (!wrong.empty()) {
         return usage_error(wrong);
     }
@@ -43,7 +47,10 @@ int recolor(const arguments& args)
     if (from) {
         from_colors = shown_slot_colors(inputs.file, *from);
     }
-    const art_recoloring result = recolor_art(inputs.art, shown_slot_colors(inputs.file, *slot), from_colors);
+    art_recoloring result = recolor_art(inputs.art, shown_slot_colors(inputs.file, *slot), from_colors);
+    if (view) {
+        result = seen_art(result, *view);
+    }
     return write_art(art, target.c_str(), result,
                      from ? std::string("are in none of slot ")
                                 .append(std::to_string(*from))
@@ -55,10 +62,11 @@ int recolor(const arguments& args)
 
 const command RECOLOR = {
     "recolor",
-    "FILE ART.png --slot N [--from M] [--output OUT]",
+    "FILE ART.png --slot N [--from M] [--vision V] [--output OUT]",
     "the PNG art in slot N's colors, as ARTBASE-N.png here or OUT: indexed\n"
     "art shows slot color i for index i; other art is drawn in slot M's\n"
-    "colors (--from M), each becoming the same color of slot N",
+    "colors (--from M), each becoming the same color of slot N; --vision\n"
+    "protan, deutan, tritan or value writes what that viewer sees",
     false,
     OPTIONS,
     recolor,

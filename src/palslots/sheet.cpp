@@ -1,5 +1,6 @@
-// palslots sheet FILE ART.png [--from M] [--output OUT]: the art in all 16
-// slots, 4 by 4 tiles (art_sheet.h), written to ARTBASE-slots.png here or OUT.
+// palslots sheet FILE ART.png [--from M] [--vision V] [--output OUT]: the
+// art in all 16 slots, 4 by 4 tiles (art_sheet.h), as viewer V sees it when
+// given (art_vision.h), written to ARTBASE-slots.png here or OUT.
 #include "art_files.h"
 #include "art_sheet.h"
 #include "command.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr std::array<option, 2> OPTIONS = {{{"--from", true}, {"--output", true}}};
+constexpr std::array<option, 3> OPTIONS = {{{"--from", true}, {"--vision", true}, {"--output", true}}};
 
 int sheet(const arguments& args)
 {
@@ -20,6 +21,7 @@ int sheet(const arguments& args)
     }
     std::string wrong;
     const std::optional<int> from = slot_option(args, "--from", wrong);
+    const std::optional<vision> view = wrong.empty() ? vision_option(args, wrong) : std::nullopt;
     if (!wrong.empty()) {
         return usage_error(wrong);
     }
@@ -42,7 +44,7 @@ int sheet(const arguments& args)
     if (from) {
         from_colors = slots[static_cast<std::size_t>(*from)];
     }
-    const art_recoloring result = art_sheet(inputs.art, slots, from_colors);
+    const art_recoloring result = art_sheet(inputs.art, slots, from_colors, view);
     return write_art(art, target.c_str(), result,
                      from ? std::string("of each tile are in none of slot ")
                                 .append(std::to_string(*from))
@@ -55,9 +57,10 @@ int sheet(const arguments& args)
 
 const command SHEET = {
     "sheet",
-    "FILE ART.png [--from M] [--output OUT]",
+    "FILE ART.png [--from M] [--vision V] [--output OUT]",
     "the PNG art in all 16 slots, 4 by 4 tiles (slot N at column N mod 4,\n"
-    "row N / 4), as ARTBASE-slots.png here or OUT; --from M as recolor's",
+    "row N / 4), as ARTBASE-slots.png here or OUT; --from M and --vision V\n"
+    "as recolor's",
     false,
     OPTIONS,
     sheet,

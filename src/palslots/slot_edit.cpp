@@ -15,7 +15,8 @@ namespace {
 
 constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} << 20U;  // a custom-palette file is 1 KiB
 
-// "A-B" or "A", colors 0 to 15, A at most B.
+}  // namespace
+
 std::optional<color_range> range_named(std::string_view text)
 {
     const std::size_t dash = text.find('-');
@@ -27,8 +28,6 @@ std::optional<color_range> range_named(std::string_view text)
     }
     return color_range{*first, *last};
 }
-
-}  // namespace
 
 bool slot_option(const arguments& args, std::string_view command, int& slot)
 {

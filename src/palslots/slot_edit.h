@@ -9,12 +9,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 // Slot numbers are 0 to 15, as show prints them, and so are the colors
 // within their slot, as the web page and art's palette indices count them.
+
+// "A-B" or "A", colors 0 to 15, A at most B; none for any other text.
+std::optional<color_range> range_named(std::string_view text);
 
 // --slot N, which must be given: false after a usage message.
 bool slot_option(const arguments& args, std::string_view command, int& slot);

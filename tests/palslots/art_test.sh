@@ -316,6 +316,351 @@ PY
     grep -q '^  palslots sheet FILE ART.png' "$work/stdout" || fail "--help does not show sheet"
 }
 
+# --- check and --vision
+
+# vision.py: the dichromats' views and the value view by their papers'
+# definitions, in numpy's floating point and its own matrix inverse, not the
+# project's: linear sRGB (IEC 61966-2-1) to XYZ, Smith and Pokorny's XYZ to
+# LMS, the anchors' LMS from the CIE 1931 2° color-matching functions; protan
+# and deutan moved along L or M onto the plane through white and 575 nm
+# (Viénot, Brettel and Mollon 1999), tritan along S onto whichever of the
+# half-planes through white and 485 nm or 660 nm it meets, found by solving
+# for the half-plane's coordinates (Brettel, Viénot and Mollon 1997); value
+# the gray of the Oklab lightness. Also the check's findings of a slot.
+vision_py() {
+    oklab_py
+    cat >vision.py <<'PY'
+import numpy as np
+from oklab import oklab, linear, cbrt
+
+XYZ = np.array([[0.4124, 0.3576, 0.1805], [0.2126, 0.7152, 0.0722], [0.0193, 0.1192, 0.9505]])
+SP = np.array([[0.15514, 0.54312, -0.03286], [-0.15514, 0.45684, 0.03286], [0, 0, 0.00801]])
+T = SP @ XYZ
+TI = np.linalg.inv(T)
+W = T @ np.ones(3)
+A485, A575, A660 = (SP @ np.array(x) for x in ([0.05795, 0.1693, 0.6162], [0.8425, 0.9154, 0.0018], [0.1649, 0.061, 0.0]))
+
+def encode(x):
+    x = min(max(x, 0.0), 1.0)
+    e = 12.92 * x if x <= 0.0031308 else 1.055 * x ** (1 / 2.4) - 0.055
+    return int(e * 255 + 0.5)
+
+def oklab_linear(rgb):
+    r, g, b = rgb
+    l = cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b)
+    m = cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b)
+    s = cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b)
+    return (0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s)
+
+def seen_linear(rgb, view):
+    lin = np.array([linear(v) for v in rgb])
+    if view == "value":
+        l = oklab(rgb)[0]
+        return [min(max(l ** 3, 0.0), 1.0)] * 3
+    q = T @ lin
+    if view in ("protan", "deutan"):
+        n = np.cross(W, A575)
+        k = 0 if view == "protan" else 1
+        i, j = [x for x in range(3) if x != k]
+        q[k] = -(n[i] * q[i] + n[j] * q[j]) / n[k]
+    else:
+        for anchor in (A485, A660):
+            u, v = np.linalg.solve(np.array([W[:2], anchor[:2]]).T, q[:2])
+            if v >= 0:
+                q[2] = u * W[2] + v * anchor[2]
+                break
+    return [min(max(x, 0.0), 1.0) for x in TI @ q]
+
+def seen(rgb, view):
+    return tuple(encode(x) for x in seen_linear(rgb, view))
+
+def near(got, want):
+    return all(abs(a - b) <= 1 for a, b in zip(got, want))
+
+def distance(p, q):
+    return sum((x - y) ** 2 for x, y in zip(p, q)) ** 0.5
+
+def findings(n, colors, threshold, ramp, used):
+    found = []
+    normal = [oklab(c) for c in colors]
+    pairs = [(i, j) for i in range(16) for j in range(i + 1, 16)]
+    def margin(d):
+        assert abs(d - threshold) > 1e-4, ("a distance too near the threshold for the fixture", n, d)
+    for i, j in pairs:
+        d = distance(normal[i], normal[j])
+        margin(d)
+        if d < threshold:
+            found.append((n, "near-duplicate", (i, j), None, d))
+    for view in ("protan", "deutan", "tritan"):
+        lab = [oklab_linear(seen_linear(c, view)) for c in colors]
+        for i, j in pairs:
+            d = distance(lab[i], lab[j])
+            margin(d)
+            if distance(normal[i], normal[j]) >= threshold and d < threshold:
+                found.append((n, "vision", (i, j), view, d))
+    if ramp:
+        a, b = ramp
+        way = 1 if normal[b][0] >= normal[a][0] else -1
+        for i in range(a, b):
+            step = (normal[i + 1][0] - normal[i][0]) * way
+            if not step > 0:
+                found.append((n, "ramp", (i, i + 1), None, -step))
+    if used is not None:
+        for i in range(16):
+            if not used[i]:
+                ds = [distance(normal[i], normal[j]) for j in range(16) if used[j]]
+                found.append((n, "unused", (i,), None, min(ds) if ds else None))
+    return found
+PY
+}
+
+# vision.bin: 16 slots of colors of every kind, three grays in each (colors
+# 0, 5 and 15).
+vision_file() {
+    "$python" - <<'PY' || fail "Python could not make vision.bin"
+out = bytearray()
+seed = 12345
+for n in range(16):
+    for i in range(16):
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        r, g, b = seed >> 7 & 255, seed >> 15 & 255, seed >> 23 & 255
+        if i in (0, 5, 15):
+            r = g = b = (n * 16 + i * 7) % 256
+        out += bytes((b, g, r, 0))
+open("vision.bin", "wb").write(out)
+PY
+}
+
+case_vision_shows_what_each_viewer_sees_of_recolor_and_sheet() {
+    need_pillow
+    vision_file
+    slots_json vision.bin
+    vision_py
+    pillow <<'PY'
+image = Image.new("P", (8, 4))
+image.putpalette([v for i in range(16) for v in (i * 9, 40, 250 - i * 9)])
+image.putdata([(x + 8 * y) % 16 for y in range(4) for x in range(8)])
+image.save("idx.png", bits=4, transparency=bytes([0] + [255] * 15))
+drawn = slot(2) + [(1, 2, 3)]
+rgb = Image.new("RGBA", (len(drawn), 1))
+rgb.putdata([c + (255 if k % 4 else 90,) for k, c in enumerate(drawn)])
+rgb.save("drawn.png")
+PY
+    expect 0 sheet vision.bin idx.png --output sheet.png
+    local view
+    for view in protan deutan tritan value; do
+        expect 0 recolor vision.bin idx.png --slot 7 --vision "$view" --output "idx-$view.png"
+        expect 0 recolor vision.bin drawn.png --slot 7 --from 2 --vision "$view" --output "drawn-$view.png"
+        stderr_is "drawn.png: 1 pixel are in none of slot 2's colors and kept their own"
+        expect 0 sheet vision.bin idx.png --vision "$view" --output "sheet-$view.png"
+        pillow "$view" <<'PY'
+from vision import seen, near
+view = sys.argv[1]
+art, new = Image.open("idx.png"), Image.open("idx-%s.png" % view)
+new.load()
+assert new.mode == "P" and list(new.getdata()) == list(art.getdata()), "the indices changed"
+want = [seen(c, view) for c in slot(7)]
+got = palette(new)[:16]
+assert all(near(g, w) for g, w in zip(got, want)), (view, got, want)
+# Grays (colors 0, 5 and 15 of every slot) stay exactly themselves.
+assert [got[i] for i in (0, 5, 15)] == [slot(7)[i] for i in (0, 5, 15)]
+assert new.info["transparency"] == art.info["transparency"]
+old, now = chunks("idx.png"), chunks("idx-%s.png" % view)
+assert [c[0] for c in old] == [c[0] for c in now]
+assert all(k == "PLTE" or a == b for (k, _, a), (_, _, b) in zip(old, now))
+drawn, recolored = Image.open("drawn.png"), Image.open("drawn-%s.png" % view)
+assert recolored.mode == "RGBA"
+to = slot(7) + [(1, 2, 3)]
+for k, (was, became) in enumerate(zip(drawn.getdata(), recolored.getdata())):
+    assert near(became[:3], seen(to[k], view)) and became[3] == was[3], (k, was, became)
+plain, sheet = Image.open("sheet.png"), Image.open("sheet-%s.png" % view)
+assert sheet.mode == "RGBA" and sheet.size == plain.size
+for was, became in zip(plain.getdata(), sheet.getdata()):
+    assert became[3] == was[3] and (was[3] == 0 or near(became[:3], seen(was[:3], view))), (was, became)
+PY
+    done
+    # The largest sheet, 4099 x 11 pixels from art 1024 pixels wide, is seen
+    # before it is written: it is larger than any PNG the art reader takes.
+    pillow <<'PY'
+image = Image.new("P", (1024, 2))
+image.putpalette([v for i in range(16) for v in (i * 9, 40, 250 - i * 9)])
+image.putdata([x % 16 for y in range(2) for x in range(1024)])
+image.save("wide.png", bits=4)
+PY
+    expect 0 sheet vision.bin wide.png --output wide-plain.png
+    expect 0 sheet vision.bin wide.png --vision tritan --output wide-tritan.png
+    pillow <<'PY'
+from vision import seen, near
+plain, sheet = Image.open("wide-plain.png"), Image.open("wide-tritan.png")
+assert sheet.size == plain.size == (4099, 11), sheet.size
+cache = {}
+for was, became in zip(plain.getdata(), sheet.getdata()):
+    if was[:3] not in cache:
+        cache[was[:3]] = seen(was[:3], "tritan")
+    assert became[3] == was[3] and (was[3] == 0 or near(became[:3], cache[was[:3]])), (was, became)
+PY
+    # A dichromat's view changes a saturated color: the test above saw more than grays.
+    cmp -s idx-protan.png idx-tritan.png && fail "protan and tritan views gave the same art"
+    # Every neutral color is seen as itself, exactly, by every viewer.
+    pillow <<'PY'
+grays = Image.new("RGB", (256, 1))
+grays.putdata([(v, v, v) for v in range(256)])
+grays.save("grays.png")
+PY
+    printf '%1024s' '' | tr ' ' '\0' >black.bin
+    for view in protan deutan tritan value; do
+        expect 0 recolor black.bin grays.png --slot 0 --from 1 --vision "$view" --output "grays-$view.png"
+        pillow "$view" <<'PY'
+got = list(Image.open("grays-%s.png" % sys.argv[1]).convert("RGB").getdata())
+assert got == [(v, v, v) for v in range(256)], [(v, c) for v, c in enumerate(got) if c != (v, v, v)][:5]
+PY
+    done
+}
+
+case_check_finds_each_kind_as_the_definitions_give() {
+    need_pillow
+    vision_py
+    # Slot 0 made to hold one finding of each kind: colors 1 and 2 near
+    # duplicates, 3 and 4 a red and what protans see of it, 6 and 7 a blue
+    # and what tritans see of it, 8 to 12 a ramp with a step back down;
+    # the art leaves colors 13 and 14 unused. Slot 1 is vision.bin's.
+    vision_file
+    "$python" - <<'PY' || fail "Python could not make check.bin"
+from vision import seen
+colors = [(0, 0, 0), (128, 128, 128), (129, 128, 127), (200, 30, 40), seen((200, 30, 40), "protan"),
+          (255, 255, 255), (40, 60, 220), seen((40, 60, 220), "tritan"), (30, 70, 20), (50, 110, 40),
+          (90, 160, 70), (70, 130, 60), (160, 220, 140), (250, 200, 0), (0, 200, 250), (255, 0, 255)]
+other = open("vision.bin", "rb").read()[64:128]
+open("check.bin", "wb").write(b"".join(bytes((b, g, r, 0)) for r, g, b in colors) + other)
+from PIL import Image
+art = Image.new("P", (4, 4))
+art.putpalette([v for i in range(16) for v in (i, i, i)])
+art.putdata([i for i in range(16) if i not in (13, 14)] + [0, 0])
+art.save("art.png")
+PY
+    slots_json check.bin
+    local rows args
+    # The options | the threshold | the ramp | the art, for the Python model.
+    while IFS='|' read -r args rows; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 0 check check.bin $args --json
+        [[ ! -s $work/stderr ]] || fail "check $args said $(cat "$work/stderr")"
+        cp "$work/stdout" check.json
+        # shellcheck disable=SC2086
+        expect 0 check check.bin $args
+        cp "$work/stdout" check.txt
+        # shellcheck disable=SC2086  # the model's words of a row
+        pillow $rows <<'PY'
+from vision import findings
+threshold, ramp, art, only = float(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+ramp = None if ramp == "-" else tuple(int(x) for x in ramp.split("-"))
+slots = [0, 1] if only == "-" else [int(only)]
+want = []
+for n in slots:
+    used = None
+    if art != "-":
+        indices = set(Image.open(art).getdata())
+        used = [i in indices for i in range(16)]
+    want += findings(n, slot(n), threshold, ramp, used)
+document = json.load(open("check.json"))
+assert document["file"] == "check.bin"
+got = document["findings"]
+assert [(f["slot"], f["kind"], tuple(f["colors"]), f.get("vision")) for f in got] == [w[:4] for w in want], (got, want)
+for f, w in zip(got, want):
+    assert set(f) == ({"slot", "kind", "colors", "vision", "distance"} if f["kind"] == "vision" else {"slot", "kind", "colors", "distance"}), f
+    assert (f["distance"] is None) == (w[4] is None) and (w[4] is None or abs(f["distance"] - w[4]) < 2e-4), (f, w)
+lines = open("check.txt").read().splitlines()
+assert len(lines) == len(got), (lines, got)
+for line, f in zip(lines, got):
+    c = f["colors"]
+    head = "slot %d: " % f["slot"] + ("color %d: " % c[0] if len(c) == 1 else "colors %d and %d: " % tuple(c))
+    kind = {"near-duplicate": "near-duplicate, distance ", "vision": "vision (%s), distance " % f.get("vision"),
+            "ramp": "ramp %s, lightness " % sys.argv[2], "unused": "unused by the art, distance "}[f["kind"]]
+    assert line.startswith(head + kind), (line, head + kind)
+    assert ("%.4f" % f["distance"]) in line, (line, f)
+kinds = {(f["kind"], f.get("vision")) for f in got if f["slot"] == 0}
+if only != "1" and threshold == 0.02:
+    assert {("near-duplicate", None), ("vision", "protan"), ("vision", "tritan")} <= kinds, kinds
+    assert ramp is None or ("ramp", None) in kinds
+    assert art == "-" or [f["colors"] for f in got if f["kind"] == "unused" and f["slot"] == 0] == [[13], [14]]
+PY
+    done <<'ROWS'
+--slot 0|0.02 - - 0
+--slot 0 --ramp 8-12 --art art.png|0.02 8-12 art.png 0
+--ramp 12-14|0.02 12-14 - -
+--slot 1 --threshold 0.11 --ramp 0-15|0.11 0-15 - 1
+--threshold 0.07 --art art.png|0.07 - art.png -
+ROWS
+    # The exact lines of the crafted slot's findings.
+    expect 0 check check.bin --slot 0 --ramp 8-12 --art art.png
+    local line
+    for line in 'slot 0: colors 1 and 2: near-duplicate, distance 0\.00[0-9][0-9]' \
+        'slot 0: colors 3 and 4: vision (protan), distance 0\.0[0-9]*' \
+        'slot 0: colors 10 and 11: ramp 8-12, lightness 0\.[0-9]* against the way its ends go' \
+        'slot 0: color 13: unused by the art, distance 0\.[0-9]* to the nearest used'; do
+        grep -qx "$line" "$work/stdout" || fail "check's lines have no $line: $(cat "$work/stdout")"
+    done
+    # Art of other colors than the slot's uses none of them.
+    pillow <<'PY'
+Image.new("RGB", (2, 2), (1, 2, 3)).save("other.png")
+PY
+    expect 0 check check.bin --slot 0 --art other.png --json
+    [[ $(grep -c '"kind": "unused", "colors": \[[0-9]*\], "distance": null' "$work/stdout") = 16 ]] ||
+        fail "art of none of the slot's colors: $(cat "$work/stdout")"
+    # A file of 2 slots and a part of a third: check looks at the slots it holds.
+    head -c 136 vision.bin >short.bin
+    expect 0 check short.bin --threshold 0.5 --json
+    "$python" -c 'import json, sys; assert {f["slot"] for f in json.load(open(sys.argv[1]))["findings"]} == {0, 1, 2}' \
+        "$work/stdout" || fail "check of a short file: $(head -c 300 "$work/stdout")"
+}
+
+case_check_and_vision_errors() {
+    need_pillow
+    vision_file
+    cp "$here/../../examples/knight.png" knight.png
+    printf 'GIMP Palette\n0 0 0\n' >p.gpl
+    local args said
+    while IFS='|' read -r args said; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 2 check $args
+        [[ $(head -1 "$work/stderr") = "palslots: $said" && $(wc -l <"$work/stderr") = 2 ]] ||
+            fail "check $args: $(cat "$work/stderr")"
+        [[ ! -s $work/stdout ]] || fail "check $args printed $(cat "$work/stdout")"
+    done <<'ROWS'
+|check takes one FILE
+vision.bin vision.bin|check takes one FILE
+vision.bin --slot 16|--slot '16' is no slot: a slot is 0 to 15
+vision.bin --ramp 5-5|'5-5' is no ramp: --ramp takes A-B, colors 0 to 15, A below B
+vision.bin --ramp 9-2|'9-2' is no ramp: --ramp takes A-B, colors 0 to 15, A below B
+vision.bin --ramp 0-16|'0-16' is no ramp: --ramp takes A-B, colors 0 to 15, A below B
+vision.bin --threshold 0|'0' is no threshold: --threshold takes a decimal number above 0, an Oklab distance (0.02 by default)
+vision.bin --threshold -1|'-1' is no threshold: --threshold takes a decimal number above 0, an Oklab distance (0.02 by default)
+vision.bin --threshold 1e999|'1e999' is no threshold: --threshold takes a decimal number above 0, an Oklab distance (0.02 by default)
+vision.bin --threshold x|'x' is no threshold: --threshold takes a decimal number above 0, an Oklab distance (0.02 by default)
+vision.bin --vision protan|'--vision' is no option of check
+ROWS
+    for args in 'recolor vision.bin knight.png --slot 1 --vision red' 'sheet vision.bin knight.png --vision Protan'; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 2 $args
+        [[ $(head -1 "$work/stderr") = "palslots: --vision '${args##* }' is no view: protan, deutan, tritan or value" ]] ||
+            fail "palslots $args: $(cat "$work/stderr")"
+        [[ -z $(find . -name 'knight-*') ]] || fail "palslots $args wrote $(find . -name 'knight-*')"
+    done
+    expect 1 check p.gpl
+    stderr_is "p.gpl: is a palette file, not a custom-palette file (check reads the slots of one)"
+    expect 1 check vision.bin --art missing.png
+    [[ $(cat "$work/stderr") = "palslots: missing.png: cannot be read: "* ]] || fail "missing art: $(cat "$work/stderr")"
+    expect 1 check vision.bin --art vision.bin
+    stderr_is "vision.bin: byte 0: not a PNG image (its first 8 bytes are not the PNG signature)"
+    cp knight.png broken.png
+    printf '\x01' | dd of=broken.png bs=1 seek=45 conv=notrunc status=none
+    expect 1 check vision.bin --art broken.png --json
+    [[ $(cat "$work/stderr") = "broken.png: byte "*": the PLTE chunk's CRC is 0x"* && ! -s $work/stdout ]] ||
+        fail "broken art: $(cat "$work/stderr")"
+}
+
 # --- remap
 
 # oklab.py: Oklab by the published matrices in Python's own floating point,

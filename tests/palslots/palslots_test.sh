@@ -561,9 +561,9 @@ case_usage_help_and_version() {
             fail "palslots $args: standard error $(cat "$work/stderr")"
         [[ ! -s $work/stdout ]] || fail "palslots $args wrote to standard output"
     done <<'ROWS'
-|usage: palslots show | unpack | pack | recolor | sheet | remap | adjust | ramp | learn | quantize ... (palslots --help tells more)
-frobnicate|usage: palslots show | unpack | pack | recolor | sheet | remap | adjust | ramp | learn | quantize ... (palslots --help tells more)
-help frobnicate|usage: palslots show | unpack | pack | recolor | sheet | remap | adjust | ramp | learn | quantize ... (palslots --help tells more)
+|usage: palslots show | unpack | pack | recolor | sheet | remap | adjust | ramp | learn | quantize | check ... (palslots --help tells more)
+frobnicate|usage: palslots show | unpack | pack | recolor | sheet | remap | adjust | ramp | learn | quantize | check ... (palslots --help tells more)
+help frobnicate|usage: palslots show | unpack | pack | recolor | sheet | remap | adjust | ramp | learn | quantize | check ... (palslots --help tells more)
 show|usage: palslots show FILE [--json] (palslots show --help tells more)
 show a b|usage: palslots show FILE [--json] (palslots show --help tells more)
 show a --base b|usage: palslots show FILE [--json] (palslots show --help tells more)
@@ -572,6 +572,8 @@ pack out.bin|usage: palslots pack OUTPUT [--base FILE] [--strict] [--by-name] PA
 unpack a --format|usage: palslots unpack FILE... [--format F] [--output-dir DIR] (palslots unpack --help tells more)
 ramp a --slot 1 --colors 0-2 --hue 4|usage: palslots ramp FILE --slot N --colors A-B [--output OUT] (palslots ramp --help tells more)
 quantize a b.png --slot 1 --from 2|usage: palslots quantize FILE ART.png --slot N [--colors A-B] [--output OUT] (palslots quantize --help tells more)
+check a --ramp 1-2 --output b|usage: palslots check FILE [--slot N] [--ramp A-B] [--art ART.png] [--threshold T] [--json] (palslots check --help tells more)
+recolor a b.png --slot 1 --vision|usage: palslots recolor FILE ART.png --slot N [--from M] [--vision V] [--output OUT] (palslots recolor --help tells more)
 ROWS
     # An empty folder name (an unset variable) is refused, never the current folder.
     numbered in.bin 64
@@ -664,8 +666,14 @@ case_options_read_alike_in_every_command() {
         cmp -s "$work/stdout" "$work/spaced.out" || fail "$command $option=$value printed other text than $option $value"
         cd "$work" || return
         diff -r spaced attached >/dev/null || fail "$command $option=$value wrote other files than $option $value"
-        [[ $(ls -A spaced) != "$listed" ]] || ! cmp -s spaced/in.bin fixtures/in.bin ||
-            fail "palslots $command $words $option $value wrote nothing"
+        if [[ $command = check ]]; then
+            # check writes no file: what it finds is its output.
+            [[ -s $work/spaced.out && $(ls -A spaced) = "$listed" ]] ||
+                fail "palslots $command $words $option $value found nothing, or wrote a file"
+        else
+            [[ $(ls -A spaced) != "$listed" ]] || ! cmp -s spaced/in.bin fixtures/in.bin ||
+                fail "palslots $command $words $option $value wrote nothing"
+        fi
     done <<'ROWS'
 show|in.bin|-|-|-|--json
 unpack|in.bin|--format|hex|--output-dir|-
@@ -677,6 +685,7 @@ adjust|in.bin --slot 4|--hue|-30|--chroma|-
 ramp|in.bin --slot 2|--colors|0-15|--output|-
 learn|in.bin art.png art.png --slot 5|--output|new.bin|-|-
 quantize|in.bin art.png --slot 5|--colors|2-9|--output|-
+check|in.bin|--threshold|0.5|--slot|--json
 ROWS
     # An empty output names no file, never a default name or the current
     # folder; nor does an empty FILE, OUTPUT, PALETTE, ART or --base.
@@ -697,6 +706,8 @@ adjust in.bin --slot 3 --hue 10 --output|--output names no file: it is empty
 ramp in.bin --slot 3 --colors 0-4 --output|--output names no file: it is empty
 quantize in.bin art.png --slot 3 --output|--output names no file: it is empty
 quantize in.bin --slot 3|'' names no file: it is empty
+check in.bin --art|--art names no file: it is empty
+check|'' names no file: it is empty
 pack out.bin in-0.gpl --base|--base names no file: it is empty
 pack out.bin in-0.gpl|'' names no file: it is empty
 pack|'' names no file: it is empty
@@ -1062,6 +1073,7 @@ case_a_palette_file_is_no_file() {
                 fail "palslots ${command/FILE/$name} wrote $(ls)"
         done <<'ROWS'
 show FILE|(show lists the slots of one)
+check FILE --threshold 0.5|(check reads the slots of one)
 recolor FILE art.png --slot 3|(recolor's FILE is the custom-palette file, ART.png comes after it): nothing was written
 sheet FILE art.png|(sheet's FILE is the custom-palette file, ART.png comes after it): nothing was written
 unpack FILE|(unpack writes the slots of one): nothing was written
@@ -1093,7 +1105,8 @@ pack out.bin folder|palslots: folder: cannot be read: |Is a directory
 ROWS
     # Standard output on a full disk, for every command that prints.
     numbered in.bin 1024
-    for args in "show in.bin" "show in.bin --json" "--help" "help pack" "adjust --help" "--version"; do
+    for args in "show in.bin" "show in.bin --json" "check in.bin --threshold 0.5" "check in.bin --json" "--help" \
+        "help pack" "adjust --help" "--version"; do
         # shellcheck disable=SC2086  # the words of a row
         run_to /dev/full $args
         [[ $status = 1 ]] || fail "palslots $args >/dev/full: status $status"
