@@ -77,6 +77,7 @@ const part = document.createElement("canvas");
 export function sayArt(parts, isError = false) {
   artStatus.replaceChildren(...nodes(parts));
   artStatus.classList.toggle("error", isError);
+  artStatus.title = artStatus.textContent;
 }
 
 /** @param {PalconvCore} core */

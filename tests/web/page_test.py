@@ -2874,6 +2874,44 @@ class PageTest(unittest.TestCase):
             self.assertEqual(max(areas), areas[2], areas)
             self.assertEqual(self.axe_violations(), [])
 
+    ART_CONTROLS = ("label[for=art-file]", "#art-slot", "#art-backdrop", "[data-zoom-out]", "#art-zoom",
+                    "[data-zoom-in]", "[data-zoom-fit]", "[data-art-find]", "[data-art-sheet]", "[data-art-download]",
+                    "[data-art-make-toggle]", "#art-dither", "#art-transparent", "[data-art-remap]",
+                    "[data-art-quantize]", "label[for=art-learn]")
+
+    def test_on_a_desktop_a_photo_keeps_most_of_the_height_with_more_open_and_a_long_status(self):
+        photo = self.gradient_art("photo-of-a-cat-on-the-sofa.png", 451, 300)
+        try:
+            for width, height in ((1280, 800), (1366, 768), (1920, 1080)):
+                self.set_viewport(width, height)
+                self.open_page()
+                self.choose(self.RAMPS)
+                self.choose_art(photo)
+                self.swatch(6, 0).click()
+                self.open_art_makers(True)
+                self.driver.find_element(By.CSS_SELECTOR, "[data-art-quantize]").click()
+                browser.wait_for(lambda: "mean error" in self.art_status(), "the palette from the art")
+                with self.subTest(size=f"{width} x {height}"):
+                    frame, status, title, lines = self.driver.execute_script("""
+                        const status = document.getElementById("art-status");
+                        return [document.getElementById("art-frame").getBoundingClientRect().height / innerHeight,
+                                status.textContent, status.title,
+                                status.getBoundingClientRect().height / parseFloat(getComputedStyle(status).lineHeight)];
+                        """)
+                    self.assertGreaterEqual(frame, 0.5)
+                    self.assertLessEqual(lines, 2.05)
+                    # Shown in two lines at most, the whole still said and in its title.
+                    self.assertIn("Made from photo-of-a-cat-on-the-sofa.png", status)
+                    self.assertIn("mean error", status)
+                    self.assertEqual(title, status)
+                    self.assertEqual(self.out_of_view("#art-view", covered=self.ART_CONTROLS), [])
+                    self.assertEqual(self.driver.execute_script(
+                        "return [scrollX, scrollY, document.documentElement.scrollHeight <= innerHeight]"),
+                        [0, 0, True])
+                    self.assertEqual(self.axe_violations(), [])
+        finally:
+            self.clear_viewport()
+
     def test_on_a_phone_the_art_stays_at_the_top_and_the_selected_color_in_a_sheet_below(self):
         try:
             for width, height in ((390, 844), (360, 740)):
