@@ -129,7 +129,7 @@ slot_lesson learn_from_recolor(std::span<const std::uint8_t> sprite, std::span<c
         while (end < told.size() && told[end] >> PLACE_BITS == told_what) {
             ++end;
         }
-        const std::size_t index = told_what >> 24U;
+        const auto index = static_cast<std::size_t>(told_what >> 24U);
         const tally t{end - i, told[i] & PLACE_MASK};  // sorted stably: the first is met first
         if (t.count > best[index].count || (t.count == best[index].count && t.first < best[index].first)) {
             best[index] = t;
