@@ -23,12 +23,15 @@
 #     with more than 16 entries (whose pixels past 16 are counted)
 #   - instructions of palslots remap indexing 1024 x 1024 RGB art to a slot,
 #     each dithering, against recolor --from of the same art
+#   - the peak memory of palslots learn from 1024 x 1024 noise, a color a
+#     pixel, against recolor --from of the same art
 #
 # and exits 1 when palconv is outside its bounds: at most 1.2 times the
 # floor's instructions and 1.5 times its peak memory, one write of the
 # output, and within 2% of the 1 KiB cost for the 6 GiB input; or when a
 # palslots run costs as much as 16 palconv runs, a recolor more than 2.5
-# times zlib's inflating, or a remap more than 2 times recolor --from.
+# times zlib's inflating, a remap more than 2 times recolor --from, or a
+# learn more than 2 times its peak memory.
 # Then it runs the in-process Google Benchmark of the formatting path, for
 # reading.
 #
@@ -68,7 +71,7 @@ instructions() {
 peak_rss_kib() {
     local runs=()
     for _ in 1 2 3 4 5; do
-        runs+=("$(/usr/bin/time -f %M "$@" 2>&1 >/dev/null)")
+        runs+=("$(/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1)")  # the last line: after any warning
     done
     printf '%s\n' "${runs[@]}" | sort -n | sed -n 3p
 }
@@ -250,6 +253,22 @@ for art in photo-1024 knight-1024; do
             status=1
     done
 done
+
+# palslots learn: a recolor of 1024 x 1024 noise, each pixel a color of its
+# own, taught to the sprite remap made of it; its peak memory against
+# recolor --from of the same art (a count kept a color would take 2.9 times).
+/usr/bin/python3 - <<'PY'
+import random
+from PIL import Image
+random.seed(2)
+Image.frombytes("RGB", (1024, 1024), random.randbytes(1024 * 1024 * 3)).save("noise-1024.png")
+PY
+"$palslots" remap small.bin noise-1024.png --slot 3 --output noise-sprite.png
+from_rss=$(peak_rss_kib "$palslots" recolor small.bin noise-1024.png --slot 3 --from 4 --output from.png)
+learn_rss=$(peak_rss_kib "$palslots" learn small.bin noise-sprite.png noise-1024.png --slot 3 --output learned.bin)
+echo
+printf '%-28s %10s %10s %7s %8s  %s\n' figure learn "--from" ratio bound verdict
+row "peak RSS KiB, learn noise" "$learn_rss" "$from_rss" "$(ratio "$learn_rss" "$from_rss")" "<= 2.00" 0 2.00 || status=1
 
 echo
 echo "in-process conversion (Google Benchmark):"

@@ -6,7 +6,8 @@
 #include "art_remap.h"
 #include "png_image_data.h"
 
-#include <unordered_map>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -26,6 +27,39 @@ std::string whole_png_error(std::span<const std::uint8_t> png, png_chunks& chunk
 {
     chunks = read_png_chunks(png);
     return chunks.error.empty() ? png_image_data_error(png, chunks) : chunks.error;
+}
+
+// What one pixel told: its index and the recolor's color above its place
+// in reading order (PLACE_BITS), so that sorting groups each index's colors.
+constexpr unsigned PLACE_BITS = 32;
+constexpr std::uint64_t PLACE_MASK = (std::uint64_t{1} << PLACE_BITS) - 1;
+
+std::uint64_t told_entry(std::uint8_t index, const std::uint8_t* color, std::size_t place)
+{
+    const std::uint64_t what = (std::uint64_t{index} << 24U) | (std::uint64_t{color[0]} << 16U) |
+                               (std::uint64_t{color[1]} << 8U) | color[2];
+    return (what << PLACE_BITS) | place;
+}
+
+// The entries sorted by what they told (28 bits), a stable radix sort of
+// two passes of 14 bits: linear in the pixels, each color's places kept in
+// reading order, where a map a color would cost many times as much.
+void sort_told(std::vector<std::uint64_t>& told)
+{
+    constexpr unsigned DIGIT_BITS = 14;
+    constexpr std::size_t DIGITS = std::size_t{1} << DIGIT_BITS;
+    std::vector<std::uint64_t> other(told.size());
+    for (unsigned shift = PLACE_BITS; shift < PLACE_BITS + 2 * DIGIT_BITS; shift += DIGIT_BITS) {
+        std::vector<std::size_t> starts(DIGITS + 1, 0);
+        for (const std::uint64_t entry : told) {
+            ++starts[((entry >> shift) & (DIGITS - 1)) + 1];
+        }
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (const std::uint64_t entry : told) {
+            other[starts[(entry >> shift) & (DIGITS - 1)]++] = entry;
+        }
+        told.swap(other);
+    }
 }
 
 slot_lesson failed(std::string error, bool recolor_failed)
@@ -70,9 +104,9 @@ slot_lesson learn_from_recolor(std::span<const std::uint8_t> sprite, std::span<c
         return failed(colors.error, true);
     }
     slot_lesson lesson;
-    std::array<std::unordered_map<std::uint32_t, tally>, SLOT_COLORS> told;
-    std::array<std::uint64_t, SLOT_COLORS> telling{};
     const std::size_t pixels = std::size_t{s.width} * s.height;
+    std::vector<std::uint64_t> told;
+    told.reserve(pixels);
     for (std::size_t i = 0; i < pixels; ++i) {
         const std::uint8_t index = indices.pixels[4 * i];
         const std::uint8_t* const c = &colors.pixels[4 * i];
@@ -83,28 +117,34 @@ slot_lesson learn_from_recolor(std::span<const std::uint8_t> sprite, std::span<c
         if (c[3] < OPAQUE_FROM) {
             continue;
         }
-        const std::uint32_t key = (std::uint32_t{c[0]} << 16U) | (std::uint32_t{c[1]} << 8U) | c[2];
-        tally& t = told[index][key];
-        if (t.count++ == 0) {
-            t.first = i;
+        told.push_back(told_entry(index, c, i));
+    }
+    sort_told(told);
+    std::array<std::uint64_t, SLOT_COLORS> telling{};
+    std::array<tally, SLOT_COLORS> best{};
+    std::array<std::uint32_t, SLOT_COLORS> best_key{};
+    for (std::size_t i = 0; i < told.size();) {
+        const std::uint64_t told_what = told[i] >> PLACE_BITS;
+        std::size_t end = i + 1;
+        while (end < told.size() && told[end] >> PLACE_BITS == told_what) {
+            ++end;
         }
-        ++telling[index];
+        const auto index = static_cast<std::size_t>(told_what >> 24U);
+        const tally t{end - i, told[i] & PLACE_MASK};  // sorted stably: the first is met first
+        if (t.count > best[index].count || (t.count == best[index].count && t.first < best[index].first)) {
+            best[index] = t;
+            best_key[index] = static_cast<std::uint32_t>(told_what & 0xFFFFFFU);
+        }
+        telling[index] += t.count;
+        i = end;
     }
     for (std::size_t index = 0; index < SLOT_COLORS; ++index) {
-        const tally* best = nullptr;
-        std::uint32_t best_key = 0;
-        for (const auto& [key, t] : told[index]) {
-            if (best == nullptr || t.count > best->count ||
-                (t.count == best->count && t.first < best->first)) {
-                best = &t;
-                best_key = key;
-            }
-        }
-        if (best != nullptr) {
+        if (best[index].count > 0) {
+            const std::uint32_t key = best_key[index];
             lesson.colors[index] =
-                rgb_color{static_cast<std::uint8_t>(best_key >> 16U),
-                          static_cast<std::uint8_t>(best_key >> 8U), static_cast<std::uint8_t>(best_key)};
-            lesson.disagreeing += telling[index] - best->count;
+                rgb_color{static_cast<std::uint8_t>(key >> 16U), static_cast<std::uint8_t>(key >> 8U),
+                          static_cast<std::uint8_t>(key)};
+            lesson.disagreeing += telling[index] - best[index].count;
         }
     }
     return lesson;
