@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -41,30 +42,28 @@ void place(rgba_pixels& sheet, const rgba_pixels& tile, std::size_t slot)
     }
 }
 
-}  // namespace
-
-art_recoloring art_sheet(std::span<const std::uint8_t> art, const every_slot& slots,
-                         const std::optional<slot_colors>& from, const std::optional<vision>& view)
+// The sheet's pixels, or an error in `result`.
+rgba_pixels sheet_pixels(std::span<const std::uint8_t> art, const every_slot& slots,
+                         const std::optional<slot_colors>& from, art_recoloring& result)
 {
-    art_recoloring result;
+    rgba_pixels sheet;
     const png_chunks chunks = read_art(art, from.has_value(), result);
     if (!result.error.empty()) {
-        return result;
+        return sheet;
     }
     const png_header& header = chunks.header;
     if (header.width > ART_SHEET_LARGEST_SIDE || header.height > ART_SHEET_LARGEST_SIDE) {
         result.error = "the art is " + std::to_string(header.width) + " x " + std::to_string(header.height) +
                        " pixels: a sheet takes art of 1 x 1 to 1024 x 1024";
-        return result;
+        return sheet;
     }
     const bool indexed = !from.has_value();
     const rgba_pixels art_pixels = indexed ? art_indices(art, chunks) : decode_png_pixels(art);
     if (!art_pixels.error.empty()) {
         result.error = art_pixels.error;
-        return result;
+        return sheet;
     }
     const std::vector<rgb_color> palette = indexed ? art_palette(art, chunks) : std::vector<rgb_color>{};
-    rgba_pixels sheet;
     sheet.width = header.width * 4 + 3;
     sheet.height = header.height * 4 + 3;
     sheet.pixels.assign(std::size_t{sheet.width} * sheet.height * 4, 0);
@@ -85,12 +84,37 @@ art_recoloring art_sheet(std::span<const std::uint8_t> art, const every_slot& sl
             result.outside += static_cast<std::uint64_t>(index >= SLOT_COLORS && index < palette.size());
         }
     }
-    if (view) {
-        see_pixels(sheet, *view);
-    }
-    result.bytes = encode_png_pixels(sheet, 4);
-    if (result.bytes.empty()) {
-        result.error = "there is no memory to deflate the sheet";
+    return sheet;
+}
+
+art_recoloring encoded(const rgba_pixels& sheet, art_recoloring result)
+{
+    if (result.error.empty()) {
+        result.bytes = encode_png_pixels(sheet, 4);
+        if (result.bytes.empty()) {
+            result.error = "there is no memory to deflate the sheet";
+        }
     }
     return result;
+}
+
+}  // namespace
+
+art_recoloring art_sheet(std::span<const std::uint8_t> art, const every_slot& slots,
+                         const std::optional<slot_colors>& from)
+{
+    art_recoloring result;
+    const rgba_pixels sheet = sheet_pixels(art, slots, from, result);
+    return encoded(sheet, std::move(result));
+}
+
+art_recoloring art_sheet(std::span<const std::uint8_t> art, const every_slot& slots,
+                         const std::optional<slot_colors>& from, vision view)
+{
+    art_recoloring result;
+    rgba_pixels sheet = sheet_pixels(art, slots, from, result);
+    if (result.error.empty()) {
+        see_pixels(sheet, view);
+    }
+    return encoded(sheet, std::move(result));
 }

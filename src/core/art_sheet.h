@@ -23,9 +23,13 @@ inline constexpr std::uint32_t ART_SHEET_LARGEST_SIDE = 1024;
 
 using every_slot = std::array<slot_colors, SLOT_COUNT>;
 
-// The sheet of `art` in `slots`; `from` as recolor_art takes it; as `view`
-// sees it when given. `outside` counts the pixels of one tile (the same in
-// every tile) left in the art's own colors.
+// The sheet of `art` in `slots`; `from` as recolor_art takes it. `outside`
+// counts the pixels of one tile (the same in every tile) left in the art's
+// own colors.
 art_recoloring art_sheet(std::span<const std::uint8_t> art, const every_slot& slots,
-                         const std::optional<slot_colors>& from,
-                         const std::optional<vision>& view = std::nullopt);
+                         const std::optional<slot_colors>& from);
+
+// The same sheet as `view` sees it: a function of its own, so that what
+// draws only real colors (the page) carries none of the viewers' code.
+art_recoloring art_sheet(std::span<const std::uint8_t> art, const every_slot& slots,
+                         const std::optional<slot_colors>& from, vision view);

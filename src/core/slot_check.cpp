@@ -6,8 +6,9 @@
 #include "slot_listing.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 #ifdef __clang__
 #pragma clang fp contract(off)
@@ -96,12 +97,14 @@ void unused_colors(int slot, const slot_oklab& normal, const std::array<bool, SL
     }
 }
 
+// Four decimals, rounded exactly as the value's binary form gives them
+// (printf's "%.4f": the floating-point to_chars is not in every C++ library
+// this builds with).
 std::string figure(double value)
 {
     std::array<char, 32> text{};
-    const auto written =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 4);
-    return {text.data(), written.ptr};
+    const int written = std::snprintf(text.data(), text.size(), "%.4f", value);
+    return {text.data(), written > 0 ? static_cast<std::size_t>(written) : 0};
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ int sheet(const arguments& args)
     if (from) {
         from_colors = slots[static_cast<std::size_t>(*from)];
     }
-    const art_recoloring result = art_sheet(inputs.art, slots, from_colors, view);
+    const art_recoloring result =
+        view ? art_sheet(inputs.art, slots, from_colors, *view) : art_sheet(inputs.art, slots, from_colors);
     return write_art(art, target.c_str(), result,
                      from ? std::string("of each tile are in none of slot ")
                                 .append(std::to_string(*from))
