@@ -331,7 +331,7 @@ vision_py() {
     oklab_py
     cat >vision.py <<'PY'
 import numpy as np
-from oklab import oklab, linear, cbrt
+from oklab import oklab, oklab_linear, linear
 
 XYZ = np.array([[0.4124, 0.3576, 0.1805], [0.2126, 0.7152, 0.0722], [0.0193, 0.1192, 0.9505]])
 SP = np.array([[0.15514, 0.54312, -0.03286], [-0.15514, 0.45684, 0.03286], [0, 0, 0.00801]])
@@ -344,15 +344,6 @@ def encode(x):
     x = min(max(x, 0.0), 1.0)
     e = 12.92 * x if x <= 0.0031308 else 1.055 * x ** (1 / 2.4) - 0.055
     return int(e * 255 + 0.5)
-
-def oklab_linear(rgb):
-    r, g, b = rgb
-    l = cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b)
-    m = cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b)
-    s = cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b)
-    return (0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
-            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
-            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s)
 
 def seen_linear(rgb, view):
     lin = np.array([linear(v) for v in rgb])
@@ -664,7 +655,8 @@ ROWS
 # --- remap
 
 # oklab.py: Oklab by the published matrices in Python's own floating point,
-# not the project's, for checking remap's nearest colors.
+# not the project's, of 8-bit sRGB (oklab) or linear light (oklab_linear),
+# for checking remap's nearest colors and the viewers' check.
 oklab_py() {
     cat >oklab.py <<'PY'
 def linear(v):
@@ -675,7 +667,10 @@ def cbrt(x):
     return x ** (1 / 3) if x >= 0 else -((-x) ** (1 / 3))
 
 def oklab(rgb):
-    r, g, b = (linear(v) for v in rgb)
+    return oklab_linear([linear(v) for v in rgb])
+
+def oklab_linear(rgb):
+    r, g, b = rgb
     l = cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b)
     m = cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b)
     s = cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b)
