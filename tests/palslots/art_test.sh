@@ -652,6 +652,18 @@ ROWS
         fail "broken art: $(cat "$work/stderr")"
 }
 
+# usage_rows: each row of standard input, MESSAGE|ARGS, is a usage error of
+# palslots ARGS: status 2, "palslots: MESSAGE" and then the usage line.
+usage_rows() {
+    local want args
+    while IFS='|' read -r want args; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 2 $args
+        [[ $(head -1 "$work/stderr") = "palslots: $want" && $(wc -l <"$work/stderr") = 2 ]] ||
+            fail "palslots $args: $(cat "$work/stderr")"
+    done
+}
+
 # --- remap
 
 # oklab.py: Oklab by the published matrices in Python's own floating point,
@@ -772,13 +784,7 @@ case_remap_errors() {
     numbered game.bin 1024
     cp "$here/../../examples/knight.png" knight.png
     cp knight.png knight-kept.png
-    local want args
-    while IFS='|' read -r want args; do
-        # shellcheck disable=SC2086  # the words of a row
-        expect 2 $args
-        [[ $(head -1 "$work/stderr") = "palslots: $want" && $(wc -l <"$work/stderr") = 2 ]] ||
-            fail "palslots $args: $(cat "$work/stderr")"
-    done <<'ROWS'
+    usage_rows <<'ROWS'
 remap needs the slot to index the art to: --slot N|remap game.bin knight.png
 remap takes FILE and ART|remap game.bin --slot 1
 --slot '16' is no slot: a slot is 0 to 15|remap game.bin knight.png --slot 16
@@ -853,12 +859,7 @@ Image.open("knight.png").convert("RGB").save("rgb.png")
 Image.open("knight.png").convert("RGB").resize((16, 15)).save("short.png")
 PY
     local want args
-    while IFS='|' read -r want args; do
-        # shellcheck disable=SC2086  # the words of a row
-        expect 2 $args
-        [[ $(head -1 "$work/stderr") = "palslots: $want" && $(wc -l <"$work/stderr") = 2 ]] ||
-            fail "palslots $args: $(cat "$work/stderr")"
-    done <<'ROWS'
+    usage_rows <<'ROWS'
 learn needs --slot N, the slot to change (0 to 15)|learn game.bin knight.png rgb.png
 learn takes FILE, SPRITE and RECOLORED|learn game.bin knight.png --slot 1
 '16' is no slot: --slot takes 0 to 15|learn game.bin knight.png rgb.png --slot 16
