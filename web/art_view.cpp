@@ -6,6 +6,8 @@
 #include "art_canvas.h"
 #include "art_recolor.h"
 #include "art_sheet.h"
+#include "art_vision.h"
+#include "color_vision.h"
 #include "palette.h"
 #include "png_chunks.h"
 #include "png_image_data.h"
@@ -146,21 +148,29 @@ class art_view {
         return found == drawn_in->end() ? -1 : static_cast<int>(found - drawn_in->begin());
     }
 
-    // What palslots recolor writes for the art in `to`: {ok, error, outside, bytes}.
-    [[nodiscard]] emscripten::val recolored(const std::string& to, const emscripten::val& from) const
+    // What palslots recolor writes for the art in `to`: {ok, error, outside,
+    // bytes}; with --vision `view` for a view's name ("protan", ...).
+    [[nodiscard]] emscripten::val recolored(const std::string& to, const emscripten::val& from,
+                                            const std::string& view) const
     {
-        return recoloring_result(recolor_art(bytes_of(art_), slot_colors_of(to), from_of(from)));
+        const art_recoloring made = recolor_art(bytes_of(art_), slot_colors_of(to), from_of(from));
+        const std::optional<vision> seen = vision_named(view);
+        return recoloring_result(seen ? seen_art(made, *seen) : made);
     }
 
-    // What palslots sheet writes, `slots` the 16 slots' colors one after another.
-    [[nodiscard]] emscripten::val sheet(const std::string& slots, const emscripten::val& from) const
+    // What palslots sheet writes, `slots` the 16 slots' colors one after
+    // another; with --vision `view` for a view's name.
+    [[nodiscard]] emscripten::val sheet(const std::string& slots, const emscripten::val& from,
+                                        const std::string& view) const
     {
         every_slot all{};
         const std::vector<rgb_color> given = colors_of(slots);
         for (std::size_t i = 0; i < given.size() && i < all.size() * SLOT_COLORS; ++i) {
             all[i / SLOT_COLORS][i % SLOT_COLORS] = given[i];
         }
-        return recoloring_result(art_sheet(bytes_of(art_), all, from_of(from)));
+        const std::optional<vision> seen = vision_named(view);
+        return recoloring_result(seen ? art_sheet(bytes_of(art_), all, from_of(from), *seen)
+                                      : art_sheet(bytes_of(art_), all, from_of(from)));
     }
 
   private:

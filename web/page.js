@@ -19,7 +19,7 @@ import {
   undo,
 } from "./editor.js";
 import {
-  adjustPanel, artBackdrop, artCanvas, artChooser, artFrom, artLearn, artSlot, chooser, exampleArt, exampleFile,
+  adjustPanel, artBackdrop, artVision, artCanvas, artChooser, artFrom, artLearn, artSlot, chooser, exampleArt, exampleFile,
   formatChoice, hexField, keptList, picker, slotActions, slotList,
 } from "./elements.js";
 import { OpenFile } from "./open_file.js";
@@ -398,8 +398,8 @@ function artClick(target, event) {
     if (toggleSheet()) redrawArt();
   } else if (target.closest("[data-art-find]")) {
     toggleFind(redrawArt);
-  } else if (target.closest("[data-art-download]")) {
-    const made = artDownloadFile(core, current);
+  } else if (target.closest("[data-art-download], [data-art-download-vision]")) {
+    const made = artDownloadFile(core, current, target.closest("[data-art-download-vision]") !== null);
     if (made) saveFile(made.name, [made.bytes]);
   } else if (target.closest("[data-art-remap]")) {
     if (remapArt(core, current)) redrawArt();
@@ -536,6 +536,11 @@ document.addEventListener("change", guarded((event) => {
     const chosen = artLearn.files[0];
     artLearn.value = "";
     return chosen ? learnFrom(core, current, chosen) : undefined;
+  }
+  if (target === artVision && core !== null) {
+    if (current) refresh(current);
+    redrawArt();
+    return undefined;
   }
   if (target === artBackdrop) {
     showBackdrop();

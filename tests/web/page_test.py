@@ -7,6 +7,7 @@ Chromium: chooses fixture files of several sizes, clicks every slot's
 download and compares each file's bytes with what PALCONV writes for the
 same file and slot. TEST names test methods to run (all when none).
 """
+import io
 import os
 import shutil
 import struct
@@ -1699,6 +1700,82 @@ class PageTest(unittest.TestCase):
         # Slot 3 holds the edit.
         self.assertEqual(self.download_art("knight rgb-slots.png"),
                          self.palslots("sheet", edited, rgb, "--from", "2"))
+
+    def check_shown_as(self, expected, left=0, top=0):
+        """The canvas shows the PNG `expected` at left, top: each pixel's alpha, and the color of each not clear."""
+        from PIL import Image
+        image = Image.open(io.BytesIO(expected)).convert("RGBA")
+        pixels, width = self.art_pixels()
+        for y in range(image.height):
+            for x in range(image.width):
+                at = ((top + y) * width + left + x) * 4
+                want = list(image.getpixel((x, y)))
+                got = pixels[at:at + 4]
+                self.assertEqual(got[3], want[3], (x, y))
+                if want[3]:
+                    self.assertEqual(got[:3], want[:3], (x, y))
+
+    def test_seen_as_shows_the_art_the_sheet_and_swatches_as_the_viewer_sees_them(self):
+        from PIL import Image
+        self.open_page()
+        self.choose(self.RAMPS)
+        self.choose_art(self.KNIGHT)
+        vision = Select(self.driver.find_element(By.ID, "art-vision"))
+        self.assertEqual([o.text for o in vision.options], ["normal", "protan", "deutan", "tritan", "value"])
+        seen_download = self.driver.find_element(By.CSS_SELECTOR, "[data-art-download-vision]")
+        self.assertFalse(seen_download.is_displayed())
+        real = self.swatch(6, 3).value_of_css_property("background-color")
+        for view in ("protan", "deutan", "tritan", "value"):
+            with self.subTest(view=view):
+                vision.select_by_visible_text(view)
+                Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("6")
+                seen = self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "6", "--vision", view)
+                self.check_shown_as(seen)
+                # The swatches in the colors seen: the seen art's palette, indexed as the slot.
+                plte = Image.open(io.BytesIO(seen)).getpalette()
+                for slot, index in ((6, 0), (6, 3), (6, 15)):
+                    self.assertEqual(self.swatch(slot, index).value_of_css_property("background-color"),
+                                     "rgba({}, {}, {}, 1)".format(*plte[index * 3:index * 3 + 3]))
+                self.assertEqual(self.swatch(6, 3).get_attribute("title"), " ".join(map(str, self.slot_rgb(6, 3))))
+                self.assertEqual(seen_download.text, "Download as seen")
+                self.assertEqual(self.download_seen("knight-6.png"), seen)
+                # The art's own download, the hex field and the file stay the real colors.
+                self.assertEqual(self.download_art("knight-6.png"),
+                                 self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "6"))
+                self.swatch(6, 3).click()
+                self.assertEqual(self.driver.find_element(By.ID, "hex").get_attribute("value"),
+                                 "#{:02x}{:02x}{:02x}".format(*self.slot_rgb(6, 3)))
+        with self.subTest(view="tritan", sheet=True):
+            vision.select_by_visible_text("tritan")
+            self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+            self.check_shown_as(self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "9", "--vision", "tritan"),
+                                (9 % 4) * 17, (9 // 4) * 17)
+            self.assertEqual(self.download_seen("knight-slots.png"),
+                             self.palslots("sheet", self.RAMPS, self.KNIGHT, "--vision", "tritan"))
+            self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+        with self.subTest(art="knight rgb.png", view="deutan"):
+            vision.select_by_visible_text("deutan")
+            rgb = self.choose_rgb_knight()
+            Select(self.driver.find_element(By.ID, "art-from")).select_by_value("2")
+            Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("5")
+            seen = self.palslots("recolor", self.RAMPS, rgb, "--slot", "5", "--from", "2", "--vision", "deutan")
+            self.check_shown_as(seen)
+            self.assertEqual(self.download_seen("knight rgb-5.png"), seen)
+        with self.subTest(view="normal"):
+            vision.select_by_visible_text("normal")
+            self.assertFalse(seen_download.is_displayed())
+            self.assertEqual(self.swatch(6, 3).value_of_css_property("background-color"), real)
+
+    def slot_rgb(self, slot, index):
+        """Color `index` of slot `slot` of examples/ramps.bin as palslots shows it: [red, green, blue]."""
+        with open(self.RAMPS, "rb") as handle:
+            at = (slot * 16 + index) * 4
+            blue, green, red = handle.read()[at:at + 3]
+        return [red, green, blue]
+
+    def download_seen(self, name):
+        self.driver.find_element(By.CSS_SELECTOR, "[data-art-download-vision]").click()
+        return browser.downloaded(self.downloads, name)
 
     def click_art_pixel(self, x, y):
         """Clicks the middle of pixel x, y of the canvas as drawn, scaled."""
