@@ -271,6 +271,14 @@ function drawnColors(core, file, slot) {
 }
 
 /**
+ * Which of `colors` the art uses (16 bytes, 1 for a color used); null without art.
+ * @param {Uint8Array} colors
+ */
+export function artUsed(colors) {
+  return art && art.view.used(colors);
+}
+
+/**
  * `colors` as the viewer chosen in "Seen as" sees them.
  * @param {PalconvCore} core
  * @param {Uint8Array} colors

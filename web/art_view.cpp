@@ -12,12 +12,14 @@
 #include "png_chunks.h"
 #include "png_image_data.h"
 #include "png_pixels.h"
+#include "slot_check.h"
 #include "web_bytes.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -148,6 +150,19 @@ class art_view {
         return found == drawn_in->end() ? -1 : static_cast<int>(found - drawn_in->begin());
     }
 
+    // Which of the colors `to` the art uses, as palslots check counts them:
+    // 16 bytes, 1 for a color used.
+    [[nodiscard]] emscripten::val used(const std::string& to)
+    {
+        if (!use_) {
+            use_ = colors_art_uses(bytes_of(art_));
+        }
+        const std::array<bool, SLOT_COLORS> in = colors_used(*use_, slot_colors_of(to));
+        std::array<std::uint8_t, SLOT_COLORS> bytes{};
+        std::copy(in.begin(), in.end(), bytes.begin());
+        return uint8_array(bytes);
+    }
+
     // What palslots recolor writes for the art in `to`: {ok, error, outside,
     // bytes}; with --vision `view` for a view's name ("protan", ...).
     [[nodiscard]] emscripten::val recolored(const std::string& to, const emscripten::val& from,
@@ -179,6 +194,7 @@ class art_view {
     bool indexed_ = false;
     art_canvas canvas_;
     std::vector<std::uint8_t> part_;
+    std::optional<art_use> use_;
     std::uint64_t opaque_ = 0;
 };
 
@@ -198,6 +214,7 @@ EMSCRIPTEN_BINDINGS(art_view)
         .function("paint", &art_view::paint)
         .function("part", &art_view::part)
         .function("index_at", &art_view::index_at)
+        .function("used", &art_view::used)
         .function("recolored", &art_view::recolored)
         .function("sheet", &art_view::sheet);
 }

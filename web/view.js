@@ -6,6 +6,7 @@ import {
   selectionValues, slotActions, slotActionsTitle, slotList, slotTemplate, undoButton,
 } from "./elements.js";
 import { drawArt, seenColors } from "./art.js";
+import { drawCheck } from "./check.js";
 import { colorRange, isolated, named, nodes, textOf } from "./status.js";
 
 /** @typedef {import("./open_file.js").OpenFile} OpenFile */
@@ -188,6 +189,7 @@ export function refresh(file, slots = null) {
   showSelection(file);
   showSlotActions(file);
   drawArt(file.core, file, slots);
+  drawCheck(file);
 }
 
 /**

@@ -8,6 +8,7 @@ download and compares each file's bytes with what PALCONV writes for the
 same file and slot. TEST names test methods to run (all when none).
 """
 import io
+import json
 import os
 import shutil
 import struct
@@ -1777,6 +1778,68 @@ class PageTest(unittest.TestCase):
         self.driver.find_element(By.CSS_SELECTOR, "[data-art-download-vision]").click()
         return browser.downloaded(self.downloads, name)
 
+    def palslots_findings(self, path, slot, *args):
+        """palslots check's findings in slot `slot` of `path`, as the check panel shows them."""
+        palslots = os.path.join(os.path.dirname(PALCONV), "palslots")
+        found = json.loads(subprocess.run([palslots, "check", path, "--slot", str(slot), "--json", *args],
+                                          capture_output=True, check=True, text=True).stdout)["findings"]
+        says = {"near-duplicate": "near-duplicates", "ramp": "a step against the ramp", "unused": "unused by the art"}
+        shown = []
+        for finding in found:
+            colors = finding["colors"]
+            which = f"Color {colors[0]}" if len(colors) == 1 else f"Colors {colors[0]} and {colors[1]}"
+            what = says.get(finding["kind"]) or f"alike to a {finding['vision']} viewer"
+            far = "" if finding["distance"] is None else f" ({finding['distance']:.4f})"
+            shown.append(f"{which}: {what}{far}")
+        return shown or ["No findings."]
+
+    def check_findings(self):
+        return [item.text for item in self.driver.find_elements(By.CSS_SELECTOR, "#check-findings li")]
+
+    def test_the_check_panel_shows_what_palslots_check_finds_live_and_selects_its_colors(self):
+        self.open_page()
+        with open(self.RAMPS, "rb") as handle:
+            ramps = bytearray(handle.read())
+        # Slot 2's color 7 a hair from color 6: a near-duplicate.
+        ramps[(2 * 16 + 7) * 4:(2 * 16 + 7) * 4 + 3] = bytes(
+            min(255, c + 1) for c in ramps[(2 * 16 + 6) * 4:(2 * 16 + 6) * 4 + 3])
+        path = self.fixture("checked.bin", bytes(ramps))
+        self.choose(path)
+        self.swatch(2, 0).click()
+        check = self.driver.find_element(By.ID, "check")
+        check.find_element(By.TAG_NAME, "summary").click()
+        for slot in (2, 11, 0):
+            with self.subTest(slot=slot):
+                self.swatch(slot, 1).click()
+                self.assertEqual(self.check_findings(), self.palslots_findings(path, slot))
+        with self.subTest(check="with the art"):
+            self.choose_art(self.KNIGHT)
+            self.swatch(11, 1).click()
+            self.assertEqual(self.check_findings(), self.palslots_findings(path, 11, "--art", self.KNIGHT))
+        with self.subTest(check="live with an edit"):
+            self.swatch(4, 3).click()
+            self.set_hex("#{:02x}{:02x}{:02x}".format(*map(int, self.swatch(4, 9).get_attribute("title").split())))
+            self.assertIn("Colors 3 and 9: near-duplicates (0.0000)", self.check_findings())
+            edited = self.fixture("edited.bin", self.whole_file("checked.bin"))
+            self.assertEqual(self.check_findings(), self.palslots_findings(edited, 4, "--art", self.KNIGHT))
+        with self.subTest(check="a finding selects its colors"):
+            self.driver.find_element(By.CSS_SELECTOR, '#check-findings [data-check-colors="3 9"]').click()
+            self.assertEqual(self.selection_text().splitlines()[0], "Slot 4, colors 3 to 9, from color 3")
+        with self.subTest(check="the chart"):
+            dots = self.driver.find_elements(By.CSS_SELECTOR, "#slot-curves circle.lightness")
+            self.assertEqual(len(dots), 16)
+            for index in (0, 5, 15):
+                rgb = [int(c) for c in self.swatch(4, index).get_attribute("title").split()]
+                linear = [c / 255 / 12.92 if c <= 10 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in rgb]
+                r, g, b = linear
+                lms = [(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b) ** (1 / 3),
+                       (0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b) ** (1 / 3),
+                       (0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b) ** (1 / 3)]
+                lightness = 0.2104542553 * lms[0] + 0.7936177850 * lms[1] - 0.0040720468 * lms[2]
+                self.assertAlmostEqual(float(dots[index].get_attribute("cy")), 46 - lightness * 42, places=2)
+            self.driver.find_elements(By.CSS_SELECTOR, "#slot-curves circle.hue")[12].click()
+            self.assertEqual(self.pressed(), ["4:12"])
+
     def click_art_pixel(self, x, y):
         """Clicks the middle of pixel x, y of the canvas as drawn, scaled."""
         self.driver.execute_script("""
@@ -3162,6 +3225,11 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").get_attribute(
                 "aria-pressed"), "true")
 
+        def check_and_vision():
+            Select(self.driver.find_element(By.ID, "art-vision")).select_by_visible_text("deutan")
+            self.click_in_view(self.driver.find_element(By.CSS_SELECTOR, "#check summary"))
+            browser.wait_for(lambda: self.driver.find_elements(By.CSS_SELECTOR, "#check-findings li"), "the findings")
+
         def way_back():
             self.choose(other)
             self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "[data-back]").text, "Back to axe.bin")
@@ -3173,6 +3241,7 @@ class PageTest(unittest.TestCase):
             ("a color of slot 12 selected and changed",
              lambda: (self.click_in_view(self.swatch(12, 3)), self.set_hex("#ff8000"))),
             ("a range of slot 12 selected", lambda: shift_click(12, 9)),
+            ("the check open, the art seen as a deutan sees it", check_and_vision),
             ("Adjust open on it", adjust),
             ("the art's sheet shown", sheet),
             ("a way back to the changes listed", way_back),
