@@ -3277,15 +3277,15 @@ class PageTest(unittest.TestCase):
             ActionChains(self.driver).send_keys(Keys.TAB).perform()
             names.append(self.focused().accessible_name)
         self.assertEqual(names[0], "Open a custom-palette file")
-        self.assertEqual(names[1:3], ["Slots download as", "Download keys.bin"])
-        palette = [name.split(":")[0] for name in names[3:35]]
+        self.assertEqual(names[1:4], ["Slots download as", "Seen as", "Download keys.bin"])
+        palette = [name.split(":")[0] for name in names[4:36]]
         self.assertEqual(palette[:8], ["Slot 0", "slot 0, color 0", "Slot 1", "slot 1, color 0",
                                        "Slot 2", "slot 2, color 0", "Slot 3", "slot 3, color 5"])
         self.assertEqual(palette[30:], ["Slot 15", "slot 15, color 0"])
-        self.assertEqual(names[35:40], ["Download slot 3", "Import into slot 3", "Paste into slot 3",
+        self.assertEqual(names[36:41], ["Download slot 3", "Import into slot 3", "Paste into slot 3",
                                         "Copy slot 3's colors", "Share slot 3's colors as a link"])
         for name in ("Copy", "Color", "Hex"):
-            self.assertIn(name, names[40:])
+            self.assertIn(name, names[41:])
         # The focused control shows a ring.
         ActionChains(self.driver).send_keys(Keys.TAB).perform()
         self.assertNotEqual(self.driver.execute_script(
