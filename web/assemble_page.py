@@ -56,10 +56,13 @@ DIGITS = "".join(chr(c) for c in range(0x21, 0x7F) if chr(c) not in "\"&'<>\\`$%
 # highest, "~", and its value's bytes taken, as many as the group stands for.
 DECODED = f"""(text) => {{
     const bytes = new Uint8Array((text.length * 4) / 5);
+    const digit = new Uint8Array(128);
+    for (let d = 0; d < 85; d++) digit["{DIGITS}".charCodeAt(d)] = d;
     for (let i = 0, j = 0; i < text.length; i += 5) {{
       let value = 0;
-      for (let k = i; k < i + 5; k++) value = value * 85 + (k < text.length ? "{DIGITS}".indexOf(text[k]) : 84);
-      for (let shift = 24; shift >= 0 && j < bytes.length; shift -= 8) bytes[j++] = value >>> shift;
+      for (let k = i; k < i + 5; k++) value = value * 85 + (k < text.length ? digit[text.charCodeAt(k)] : 84);
+      // (the last group's bytes past the end are dropped: a typed array takes none)
+      for (let shift = 24; shift >= 0; shift -= 8) bytes[j++] = value >>> shift;
     }}
     return bytes;
   }}"""
