@@ -6,15 +6,16 @@
 
 The template's @STYLE@ is replaced by the style, @WASM@, @CORE@ and @PAGE@
 by the WebAssembly, the core's script and the page's script, each deflated
-(zlib) and in base64: data blocks that the page inflates with the browser's
-own DecompressionStream, so the page stays small and nothing is fetched;
+(zlib) and in base 85 (DIGITS): data blocks that the page inflates with
+the browser's own DecompressionStream, so the page stays small and nothing
+is fetched;
 @START@ by the script that inflates the two scripts and runs them, core
 first; and @CSP@ by a Content-Security-Policy that allows exactly these
 three scripts and the style (by their SHA-256 hashes: a script the starter
 puts in the page runs only when its text is the one hashed), WebAssembly,
 and nothing else: no connection, no other file; @EXAMPLE_FILE@ and
 @EXAMPLE_ART@ by the bundled example (a custom-palette file and a PNG),
-deflated and in base64 too, for the page's "Open the example". The style
+deflated and in base 85 too, for the page's "Open the example". The style
 and both scripts are minified by ESBUILD (the esbuild program) first, and
 hashed as minified. With --script, only the page's script is written, as
 it is put together.
@@ -41,31 +42,70 @@ EXPORT = re.compile(r"^export (?:async function|function|class|const) ([A-Za-z_$
 LEFT = re.compile(r"^(?:import|export)\b.*", re.M)
 
 
+# The digits of the data blocks' base 85: the printable ASCII characters
+# but " & ' < > \ ` $ and %. Without "<" no block can hold "</script" or
+# "<!--", the only text that ends a script's data or changes how the
+# browser reads it; and the digits can stand in a JavaScript string as they
+# are. Each 4 bytes are 5 digits, the first the highest (0 is "!"); the last
+# 1 to 3 bytes are padded with zeros, and only their first 2 to 4 digits
+# kept.
+DIGITS = "".join(chr(c) for c in range(0x21, 0x7F) if chr(c) not in "\"&'<>\\`$%")
+
+# The bytes of a data block's base-85 text (of a length that is not 1 more
+# than a multiple of 5): each group of digits missing ones padded with the
+# highest, "~", and its value's bytes taken, as many as the group stands for.
+DECODED = f"""(text) => {{
+    const bytes = new Uint8Array((text.length * 4) / 5);
+    const digit = new Uint8Array(128);
+    for (let d = 0; d < 85; d++) digit["{DIGITS}".charCodeAt(d)] = d;
+    for (let i = 0, j = 0; i < text.length; i += 5) {{
+      let value = 0;
+      for (let k = i; k < i + 5; k++) value = value * 85 + (k < text.length ? digit[text.charCodeAt(k)] : 84);
+      // (the last group's bytes past the end are dropped: a typed array takes none)
+      for (let shift = 24; shift >= 0; shift -= 8) bytes[j++] = value >>> shift;
+    }}
+    return bytes;
+  }}"""
+
 # Inflates the core's script and the page's, each a data block, and runs
 # them in that order; says so on the status line when it cannot.
-START = """(async () => {
-  const inflated = (id) => {
-    const text = atob(document.getElementById(id).textContent.trim());
-    const bytes = Uint8Array.from(text, (c) => c.charCodeAt(0));
+START = f"""(async () => {{
+  const decoded = {DECODED};
+  const inflated = (id) => {{
+    const bytes = decoded(document.getElementById(id).textContent.trim());
     return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate"))).text();
-  };
-  try {
+  }};
+  try {{
     const [core, page] = await Promise.all([inflated("core-script"), inflated("page-script")]);
-    for (const [text, type] of [[core, "text/javascript"], [page, "module"]]) {
+    for (const [text, type] of [[core, "text/javascript"], [page, "module"]]) {{
       const script = document.createElement("script");
       script.type = type;
       script.textContent = text;
       document.body.append(script);
-    }
-  } catch (error) {
-    document.getElementById("status").textContent = `This browser cannot start the page: ${error}`;
-  }
-})();"""
+    }}
+  }} catch (error) {{
+    document.getElementById("status").textContent = `This browser cannot start the page: ${{error}}`;
+  }}
+}})();"""
+
+
+def base85(data):
+    """`data` in the data blocks' base 85 (DIGITS)."""
+    out = []
+    for start in range(0, len(data), 4):
+        group = data[start:start + 4]
+        value = int.from_bytes(group.ljust(4, b"\0"), "big")
+        digits = []
+        for _ in range(5):
+            value, digit = divmod(value, 85)
+            digits.append(DIGITS[digit])
+        out.append("".join(reversed(digits))[:len(group) + 1])
+    return "".join(out)
 
 
 def deflated(data):
-    """`data` deflated (zlib), in base64."""
-    return base64.b64encode(zlib.compress(data, 9)).decode("ascii")
+    """`data` deflated (zlib), in base 85."""
+    return base85(zlib.compress(data, 9))
 
 
 def digest(text):

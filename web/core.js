@@ -152,7 +152,29 @@
  */
 
 // The core's WebAssembly and the bundled example travel inside the page
-// deflated, in base64.
+// deflated, in base 85: each 4 bytes are 5 of these digits, the first the
+// highest; the last 1 to 3 bytes are 2 to 4 digits, the group's missing
+// ones standing for the highest, "~" (web/assemble_page.py writes them).
+const DIGITS = "!#()*+,-./0123456789:;=?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_abcdefghijklmnopqrstuvwxyz{|}~";
+
+/**
+ * The bytes a data block's base-85 text stands for.
+ * @param {string} text
+ * @returns {Uint8Array<ArrayBuffer>}
+ */
+export function decodedBase85(text) {
+  const bytes = new Uint8Array((text.length * 4) / 5);
+  const digit = new Uint8Array(128);
+  for (let d = 0; d < 85; d++) digit[DIGITS.charCodeAt(d)] = d;
+  for (let i = 0, j = 0; i < text.length; i += 5) {
+    let value = 0;
+    for (let k = i; k < i + 5; k++) value = value * 85 + (k < text.length ? digit[text.charCodeAt(k)] : 84);
+    // (the last group's bytes past the end are dropped: a typed array takes none)
+    for (let shift = 24; shift >= 0; shift -= 8) bytes[j++] = value >>> shift;
+  }
+  return bytes;
+}
+
 // Every current browser has DecompressionStream; eslint's list of globals does not yet.
 /* global DecompressionStream */
 /**
@@ -161,8 +183,7 @@
  * @returns {Promise<Uint8Array<ArrayBuffer>>}
  */
 export async function inflatedBlock(block) {
-  const text = atob(block.textContent.trim());
-  const deflated = Uint8Array.from(text, (c) => c.charCodeAt(0));
+  const deflated = decodedBase85(block.textContent.trim());
   const stream = new Blob([deflated]).stream().pipeThrough(new DecompressionStream("deflate"));
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }

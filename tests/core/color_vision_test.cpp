@@ -16,7 +16,7 @@ using vec = std::array<double, 3>;
 
 // Linear sRGB to LMS by the published matrices, multiplied out term by term:
 // IEC 61966-2-1's XYZ, then Smith and Pokorny's LMS.
-vec lms_of(const linear_rgb& c)
+constexpr vec lms_of(const linear_rgb& c)
 {
     const double x = 0.4124 * c.red + 0.3576 * c.green + 0.1805 * c.blue;
     const double y = 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue;
@@ -24,7 +24,7 @@ vec lms_of(const linear_rgb& c)
     return {0.15514 * x + 0.54312 * y - 0.03286 * z, -0.15514 * x + 0.45684 * y + 0.03286 * z, 0.00801 * z};
 }
 
-vec lms_of_xyz(double x, double y, double z)
+constexpr vec lms_of_xyz(double x, double y, double z)
 {
     return {0.15514 * x + 0.54312 * y - 0.03286 * z, -0.15514 * x + 0.45684 * y + 0.03286 * z, 0.00801 * z};
 }
@@ -35,10 +35,10 @@ double determinant(const vec& p, const vec& q, const vec& r)
            p[2] * (q[0] * r[1] - q[1] * r[0]);
 }
 
-const vec WHITE = lms_of({1.0, 1.0, 1.0});
-const vec A485 = lms_of_xyz(0.05795, 0.1693, 0.6162);
-const vec A575 = lms_of_xyz(0.8425, 0.9154, 0.0018);
-const vec A660 = lms_of_xyz(0.1649, 0.061, 0.0);
+constexpr vec WHITE = lms_of({1.0, 1.0, 1.0});
+constexpr vec A485 = lms_of_xyz(0.05795, 0.1693, 0.6162);
+constexpr vec A575 = lms_of_xyz(0.8425, 0.9154, 0.0018);
+constexpr vec A660 = lms_of_xyz(0.1649, 0.061, 0.0);
 
 bool inside(const linear_rgb& c)
 {
@@ -148,8 +148,10 @@ std::uint64_t views_digest()
             mix(seen.blue);
         }
         for (int i = 0; i < 512; ++i) {
-            const linear_rgb seen =
-                seen_linear({(i % 8) / 7.0, (i / 8 % 8) / 7.0 * 0.9, (i / 64) / 7.0 * 0.8 + 0.1}, view);
+            const int red = i % 8;
+            const int green = i / 8 % 8;
+            const int blue = i / 64;
+            const linear_rgb seen = seen_linear({red / 7.0, green / 7.0 * 0.9, blue / 7.0 * 0.8 + 0.1}, view);
             for (const double channel : {seen.red, seen.green, seen.blue}) {
                 std::uint64_t bits = 0;
                 std::memcpy(&bits, &channel, sizeof bits);

@@ -4,11 +4,14 @@
 
 Each case writes small modules into a folder of its own, puts them
 together with `assemble_page.py --script`, and runs the result with node
-as the module the page holds, or checks the one message of a refusal.
+as the module the page holds, or checks the one message of a refusal; and
+the page's data blocks go through its base 85 and back with node.
 """
 import base64
 import hashlib
+import json
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -16,8 +19,11 @@ import tempfile
 import unittest
 import zlib
 
-ASSEMBLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "assemble_page.py")
+WEB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web")
+ASSEMBLE = os.path.join(WEB, "assemble_page.py")
 PYTHON = "/usr/bin/python3"
+sys.path.insert(0, WEB)
+import assemble_page  # noqa: E402
 
 
 class AssembleTest(unittest.TestCase):
@@ -94,8 +100,11 @@ class AssembleTest(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertEqual(error, f"assemble_page.py: {message}\n")
 
-    # A page's template and files, small.
-    PAGE_FILES = {"page.html": "<style>@STYLE@</style>|@CSP@|@WASM@|@CORE@|@PAGE@|@START@|@EXAMPLE_FILE@|@EXAMPLE_ART@",
+    # A page's template and files, small; "%", which no data block holds,
+    # keeps the pieces apart.
+    PAGE_FILES = {"page.html": "%".join(
+                      ["<style>@STYLE@</style>", "@CSP@", "@WASM@", "@CORE@", "@PAGE@", "@START@", "@EXAMPLE_FILE@",
+                       "@EXAMPLE_ART@"]),
                   "page.css": "body {\n  color: #ff0000;\n}\n", "core.js": "var createCore = (count) => count + 1;\n",
                   "main.js": "const answer = 40;\nconsole.log(answer + 2);\n", "core.wasm": "\0asm",
                   "example.bin": "x" * 1024, "example.png": "x"}
@@ -120,9 +129,9 @@ class AssembleTest(unittest.TestCase):
     def test_the_style_and_scripts_are_minified_and_hashed_as_minified(self):
         status, page, error = self.assemble_page(self.ESBUILD, {})
         self.assertEqual(status, 0, error)
-        style, policy, _, core, script, start, example, _ = page.split("|")
+        style, policy, _, core, script, start, example, _ = page.split("%")
         self.assertEqual(style, "<style>body{color:red}\n</style>")
-        core, script, example = (zlib.decompress(base64.b64decode(block)).decode() for block in (core, script, example))
+        core, script, example = (zlib.decompress(self.decoded([block])[0][0]).decode() for block in (core, script, example))
         # The core's script keeps its top-level name, which the page calls; the rest is shortened.
         self.assertTrue(core.startswith("var createCore="), core)
         self.assertNotIn("count", core)
@@ -132,6 +141,42 @@ class AssembleTest(unittest.TestCase):
         for text in (start, core, script):
             self.assertIn(self.digest(text), policy.split("script-src ", 1)[1].split(";", 1)[0])
         self.assertIn(f"style-src {self.digest(style[len('<style>'):-len('</style>')])};", policy)
+
+    def decoded(self, texts):
+        """Each of `texts` as the page's two decoders give it back: [(bytes
+        of the starter's, bytes of core.js's)]."""
+        core = os.path.join(self.folder, "core.mjs")
+        shutil.copyfile(os.path.join(WEB, "core.js"), core)
+        script = (f"import {{ decodedBase85 }} from {json.dumps(core)};\n"
+                  f"const decoded = {assemble_page.DECODED};\n"
+                  f"const hex = (bytes) => Buffer.from(bytes).toString('hex');\n"
+                  f"const texts = {json.dumps(texts)};\n"
+                  f"console.log(JSON.stringify(texts.map((t) => [hex(decoded(t)), hex(decodedBase85(t))])));\n")
+        return [(bytes.fromhex(a), bytes.fromhex(b)) for a, b in json.loads(self.run_script(script))]
+
+    def test_data_blocks_go_through_base_85_and_back(self):
+        noise = random.Random(85)
+        cases = [bytes(n) for n in range(13)] + [b"\xff" * n for n in range(13)]
+        cases += [bytes(noise.randrange(256) for _ in range(n)) for n in list(range(1, 13)) * 4 + [4093, 65536]]
+        cases += [bytes(range(256)), b"</script><!--<script>-->" * 3]
+        texts = [assemble_page.base85(data) for data in cases]
+        # Git's base 85 (Python's b85encode) counts the same, with other digits.
+        git = str.maketrans("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%&()*+-;<=>?@^_`{|}~",
+                            assemble_page.DIGITS)
+        for data, text, (start, core) in zip(cases, texts, self.decoded(texts)):
+            with self.subTest(length=len(data), data=data[:8].hex()):
+                self.assertEqual(text, base64.b85encode(data).decode("ascii").translate(git))
+                self.assertEqual(len(text), len(data) + (len(data) + 3) // 4)
+                self.assertTrue(set(text) <= set(assemble_page.DIGITS), text)
+                self.assertEqual(start, data)
+                self.assertEqual(core, data)
+
+    def test_the_digits_cannot_end_or_change_a_data_block_and_stand_in_a_string(self):
+        digits = assemble_page.DIGITS
+        self.assertEqual(len(set(digits)), 85)
+        self.assertTrue(all("!" <= c <= "~" for c in digits), digits)
+        self.assertEqual(set(digits) & set("<&\"'\\`"), set())
+        self.assertEqual(list(digits), sorted(digits))
 
     @staticmethod
     def digest(text):
