@@ -181,8 +181,7 @@ export function refresh(file, slots = null) {
   }
   saveWhole.hidden = false;
   /** @type {import("./status.js").Part[]} */
-  const label = ["Download ", named(file.file.name)];
-  if (file.hasChanges()) label.push(" with the changes");
+  const label = ["Download ", file.hasChanges() ? "changed " : "", named(file.file.name)];
   if (file.hasUnsavedChanges()) label.push(" (not downloaded yet)");
   if (saveWhole.textContent !== textOf(label)) saveWhole.replaceChildren(...nodes(label));
   showHistory(file);
