@@ -3105,18 +3105,26 @@ class PageTest(unittest.TestCase):
                 # Upright, the art's other actions show on a line of their own when asked for; on its
                 # side, beside the others.
                 self.open_art_makers(width < height)
-                for sheet in (False, True):
-                    if sheet:
+                # Seen as another viewer sees it, the art's actions hold its download too.
+                for sheet, vision in ((False, "normal"), (True, "normal"), (True, "deutan"), (False, "deutan")):
+                    if sheet != (self.driver.find_element(By.ID, "art-sheet").get_attribute("aria-pressed") == "true"):
                         self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
-                    with self.subTest(size=f"{width} x {height}", sheet=sheet):
-                        outside = self.driver.execute_script("""
+                    Select(self.driver.find_element(By.ID, "art-vision")).select_by_visible_text(vision)
+                    shown = controls + (("[data-art-download-vision]",) if vision != "normal" else ())
+                    with self.subTest(size=f"{width} x {height}", sheet=sheet, vision=vision):
+                        outside, overlapping, wide = self.driver.execute_script("""
                             const region = document.getElementById("art").getBoundingClientRect();
-                            return arguments[0].filter((selector) => {
-                                const b = document.querySelector(selector).getBoundingClientRect();
+                            const boxes = arguments[0].map((selector) => document.querySelector(selector).getBoundingClientRect());
+                            const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                            return [arguments[0].filter((selector, i) => {
+                                const b = boxes[i];
                                 return b.width === 0 || b.left < region.left || b.top < region.top
                                     || b.right > region.right || b.bottom > region.bottom;
-                            });""", controls)
+                            }), arguments[0].filter((selector, i) => boxes.some((other, j) => j !== i && meets(boxes[i], other))),
+                            document.documentElement.scrollWidth > innerWidth];""", shown)
                         self.assertEqual(outside, [])
+                        self.assertEqual(overlapping, [])
+                        self.assertFalse(wide)
                         frame = self.art_region()
                         self.assertGreater(frame["height"], 0)
         finally:
