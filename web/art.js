@@ -10,7 +10,7 @@
 import { keepInView, layOutArt, showArt, showArtThrough, zoomToFit } from "./art_frame.js";
 import {
   artCanvas, artCursor, artDownload, artFind, artFrame, artFrom, artFromLabel, artMakers, artPanel, artPixel,
-  artSheet, artSlot, artStatus, artTiles,
+  artSheet, artSlot, artStatus, artTiles, artVision, artDownloadSeen,
 } from "./elements.js";
 import { paintTile } from "./art_tiles.js";
 import {
@@ -214,7 +214,7 @@ function takeArt(view, bytes, name, source, madeFor, note) {
   placeCursor();
   artPixel.textContent = "";
   zoomToFit();
-  for (const control of [artFind, artSheet, artDownload, ...artMakers]) control.disabled = false;
+  for (const control of [artFind, artSheet, artDownload, artDownloadSeen, ...artMakers]) control.disabled = false;
 }
 
 /** Whether the art is small enough for a sheet. */
@@ -267,7 +267,24 @@ function drawnColors(core, file, slot) {
   if (blinking !== null && blinkOff && found && found.slot === slot) {
     for (let c = found.index * 3; c < found.index * 3 + 3; c++) colors[c] = 255 - colors[c];
   }
-  return colors;
+  return seenColors(core, colors);
+}
+
+/**
+ * Which of `colors` the art uses (16 bytes, 1 for a color used); null without art.
+ * @param {Uint8Array} colors
+ */
+export function artUsed(colors) {
+  return art && art.view.used(colors);
+}
+
+/**
+ * `colors` as the viewer chosen in "Seen as" sees them.
+ * @param {PalconvCore} core
+ * @param {Uint8Array} colors
+ */
+export function seenColors(core, colors) {
+  return artVision.value === "normal" ? colors : core.seen_colors(colors, artVision.value);
 }
 
 /**
@@ -406,6 +423,7 @@ export function drawArt(core, file, slots = null) {
   const where = sheetShown ? "all 16 slots" : `slot ${shown}`;
   artCanvas.setAttribute("aria-label", `${art.name} in ${where}`);
   artDownload.textContent = `Download ${downloadName(core, file)}`;
+  artDownloadSeen.hidden = artVision.value === "normal";
   describeArt(movedTo);
 }
 
@@ -416,34 +434,43 @@ export function drawArt(core, file, slots = null) {
  * @param {OpenFile | null} file
  */
 function downloadName(core, file) {
-  if (madeShown(core, file)) return art.name;
+  return madeShown(core, file) ? art.name : recoloredName(core);
+}
+
+/**
+ * The name palslots gives the art recolored in the view shown.
+ * @param {PalconvCore} core
+ */
+function recoloredName(core) {
   const suffix = sheetShown ? "-slots.png" : `-${artSlotShown()}.png`;
   return core.download_name(core.base_name(art.name), suffix);
 }
 
 /**
  * The art's download in the view shown, as palslots recolor or sheet
- * writes it: {name, bytes}, or null after saying why there is none.
+ * writes it (with --vision, `seen`): {name, bytes}, or null after saying why there is none.
  * @param {PalconvCore} core
  * @param {OpenFile | null} file
+ * @param {boolean} [seen]  as the viewer chosen in "Seen as" sees it
  */
-export function artDownloadFile(core, file) {
+export function artDownloadFile(core, file, seen = false) {
   if (!art) return null;
-  if (madeShown(core, file)) return { name: art.name, bytes: art.bytes };
+  const view = seen ? artVision.value : "";
+  if (!seen && madeShown(core, file)) return { name: art.name, bytes: art.bytes };
   const from = fromColors(core, file);
   let made;
   if (sheetShown) {
     const all = new Uint8Array(core.SLOT_COUNT * core.SLOT_COLORS * 3);
     for (let slot = 0; slot < core.SLOT_COUNT; slot++) all.set(colorsOf(core, file, slot), slot * core.SLOT_COLORS * 3);
-    made = art.view.sheet(all, from);
+    made = art.view.sheet(all, from, view);
   } else {
-    made = art.view.recolored(colorsOf(core, file, artSlotShown()), from);
+    made = art.view.recolored(colorsOf(core, file, artSlotShown()), from, view);
   }
   if (!made.ok) {
     sayArt(["Cannot download ", named(art.name), ` recolored: ${made.error}`], true);
     return null;
   }
-  return { name: downloadName(core, file), bytes: made.bytes };
+  return { name: seen ? recoloredName(core) : downloadName(core, file), bytes: made.bytes };
 }
 
 /**

@@ -6,16 +6,20 @@
 #include "art_canvas.h"
 #include "art_recolor.h"
 #include "art_sheet.h"
+#include "art_vision.h"
+#include "color_vision.h"
 #include "palette.h"
 #include "png_chunks.h"
 #include "png_image_data.h"
 #include "png_pixels.h"
+#include "slot_check.h"
 #include "web_bytes.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -146,21 +150,42 @@ class art_view {
         return found == drawn_in->end() ? -1 : static_cast<int>(found - drawn_in->begin());
     }
 
-    // What palslots recolor writes for the art in `to`: {ok, error, outside, bytes}.
-    [[nodiscard]] emscripten::val recolored(const std::string& to, const emscripten::val& from) const
+    // Which of the colors `to` the art uses, as palslots check counts them:
+    // 16 bytes, 1 for a color used.
+    [[nodiscard]] emscripten::val used(const std::string& to)
     {
-        return recoloring_result(recolor_art(bytes_of(art_), slot_colors_of(to), from_of(from)));
+        if (!use_) {
+            use_ = colors_art_uses(bytes_of(art_));
+        }
+        const std::array<bool, SLOT_COLORS> in = colors_used(*use_, slot_colors_of(to));
+        std::array<std::uint8_t, SLOT_COLORS> bytes{};
+        std::copy(in.begin(), in.end(), bytes.begin());
+        return uint8_array(bytes);
     }
 
-    // What palslots sheet writes, `slots` the 16 slots' colors one after another.
-    [[nodiscard]] emscripten::val sheet(const std::string& slots, const emscripten::val& from) const
+    // What palslots recolor writes for the art in `to`: {ok, error, outside,
+    // bytes}; with --vision `view` for a view's name ("protan", ...).
+    [[nodiscard]] emscripten::val recolored(const std::string& to, const emscripten::val& from,
+                                            const std::string& view) const
+    {
+        const art_recoloring made = recolor_art(bytes_of(art_), slot_colors_of(to), from_of(from));
+        const std::optional<vision> seen = vision_named(view);
+        return recoloring_result(seen ? seen_art(made, *seen) : made);
+    }
+
+    // What palslots sheet writes, `slots` the 16 slots' colors one after
+    // another; with --vision `view` for a view's name.
+    [[nodiscard]] emscripten::val sheet(const std::string& slots, const emscripten::val& from,
+                                        const std::string& view) const
     {
         every_slot all{};
         const std::vector<rgb_color> given = colors_of(slots);
         for (std::size_t i = 0; i < given.size() && i < all.size() * SLOT_COLORS; ++i) {
             all[i / SLOT_COLORS][i % SLOT_COLORS] = given[i];
         }
-        return recoloring_result(art_sheet(bytes_of(art_), all, from_of(from)));
+        const std::optional<vision> seen = vision_named(view);
+        return recoloring_result(seen ? art_sheet(bytes_of(art_), all, from_of(from), *seen)
+                                      : art_sheet(bytes_of(art_), all, from_of(from)));
     }
 
   private:
@@ -169,6 +194,7 @@ class art_view {
     bool indexed_ = false;
     art_canvas canvas_;
     std::vector<std::uint8_t> part_;
+    std::optional<art_use> use_;
     std::uint64_t opaque_ = 0;
 };
 
@@ -188,6 +214,7 @@ EMSCRIPTEN_BINDINGS(art_view)
         .function("paint", &art_view::paint)
         .function("part", &art_view::part)
         .function("index_at", &art_view::index_at)
+        .function("used", &art_view::used)
         .function("recolored", &art_view::recolored)
         .function("sheet", &art_view::sheet);
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Assembles the palconv page into one self-contained HTML file.
 
-    assemble_page.py ESBUILD TEMPLATE STYLE CORE_JS CORE_WASM OUTPUT PAGE_JS EXAMPLE_FILE EXAMPLE_ART
+    assemble_page.py ESBUILD ZOPFLI TEMPLATE STYLE CORE_JS CORE_WASM OUTPUT PAGE_JS EXAMPLE_FILE EXAMPLE_ART
     assemble_page.py --script PAGE_JS OUTPUT
 
 The template's @STYLE@ is replaced by the style, @WASM@, @CORE@ and @PAGE@
 by the WebAssembly, the core's script and the page's script, each deflated
-(zlib) and in base 85 (DIGITS): data blocks that the page inflates with
+by ZOPFLI (the zopfli program, whose zlib streams are some 5 % smaller than
+zlib's own at its best) and in base 85 (DIGITS): data blocks that the page inflates with
 the browser's own DecompressionStream, so the page stays small and nothing
 is fetched;
 @START@ by the script that inflates the two scripts and runs them, core
@@ -35,6 +36,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import zlib
 
 IMPORT = re.compile(r'^import\s*\{([^}]*)\}\s*from\s*"\./([a-z_]+\.js)";[ \t]*\n', re.M)
@@ -103,9 +105,24 @@ def base85(data):
     return "".join(out)
 
 
-def deflated(data):
-    """`data` deflated (zlib), in base 85."""
-    return base85(zlib.compress(data, 9))
+def deflated(zopfli, data):
+    """`data` deflated by `zopfli` as a zlib stream, in base 85."""
+    with tempfile.NamedTemporaryFile(prefix="palconv-block-") as block:
+        block.write(data)
+        block.flush()
+        try:
+            result = subprocess.run([zopfli, "--zlib", "-c", block.name], capture_output=True, check=False)
+        except OSError as error:
+            fail(f"cannot run {zopfli} to deflate the page: {error.strerror} (Debian: apt-get install zopfli)")
+    if result.returncode != 0:
+        fail(f"{zopfli}: {result.stderr.decode('utf-8', 'replace').strip() or f'exit status {result.returncode}'}")
+    try:
+        inflated = zlib.decompress(result.stdout)
+    except zlib.error as error:
+        fail(f"{zopfli} gave no zlib stream: {error}")
+    if inflated != data:
+        fail(f"{zopfli} gave a zlib stream of other bytes than it was given")
+    return base85(result.stdout)
 
 
 def digest(text):
@@ -203,13 +220,13 @@ def minified(esbuild, text, *options):
     return result.stdout
 
 
-def main(esbuild, template_path, style_path, core_path, wasm_path, output_path, page_path, example_file,
+def main(esbuild, zopfli, template_path, style_path, core_path, wasm_path, output_path, page_path, example_file,
          example_art):
     template = read(template_path)
     style = minified(esbuild, read(style_path), "--loader=css")
     core = minified(esbuild, read(core_path), "--loader=js")
     page = minified(esbuild, bundle(page_path), "--loader=js", "--format=esm")
-    wasm = deflated(read_bytes(wasm_path))
+    wasm = deflated(zopfli, read_bytes(wasm_path))
     policy = "; ".join([
         "default-src 'none'",
         f"script-src {digest(START)} {digest(core)} {digest(page)} 'wasm-unsafe-eval'",
@@ -217,10 +234,10 @@ def main(esbuild, template_path, style_path, core_path, wasm_path, output_path, 
         "base-uri 'none'",
         "form-action 'none'",
     ])
-    pieces = {"@CSP@": policy, "@STYLE@": style, "@WASM@": wasm, "@CORE@": deflated(core.encode("utf-8")),
-              "@PAGE@": deflated(page.encode("utf-8")), "@START@": START,
-              "@EXAMPLE_FILE@": deflated(read_bytes(example_file)),
-              "@EXAMPLE_ART@": deflated(read_bytes(example_art))}
+    pieces = {"@CSP@": policy, "@STYLE@": style, "@WASM@": wasm, "@CORE@": deflated(zopfli, core.encode("utf-8")),
+              "@PAGE@": deflated(zopfli, page.encode("utf-8")), "@START@": START,
+              "@EXAMPLE_FILE@": deflated(zopfli, read_bytes(example_file)),
+              "@EXAMPLE_ART@": deflated(zopfli, read_bytes(example_art))}
     out = template
     for marker, text in pieces.items():
         if out.count(marker) != 1:
@@ -238,7 +255,7 @@ def write(path, text):
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "--script":
         write(sys.argv[3], bundle(sys.argv[2]))
-    elif len(sys.argv) == 10:
+    elif len(sys.argv) == 11:
         main(*sys.argv[1:])
     else:
         sys.exit(__doc__)

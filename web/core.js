@@ -55,6 +55,12 @@
  * @property {function(Uint8Array, number, number): Bytes} ramped_colors
  *   (a slot's colors, first, last): the colors between first and last an even ramp
  *   in Oklab between them; null for a range of fewer than RAMP_MIN_COLORS
+ * @property {function(Uint8Array, string): Bytes} seen_colors
+ *   (colors, view): the colors as the view of that name sees them ("protan", ...), the same for any other
+ * @property {function(number, Uint8Array, Uint8Array | null): {kind: string, colors: number[], vision: string, distance: number | null}[]} slot_findings
+ *   (slot, its colors, the colors the art uses or null): what palslots check finds in the slot
+ * @property {function(Uint8Array): number[][]} slot_curves
+ *   (colors): each color's Oklab [lightness, chroma, hue degrees]
  * @property {number} ART_MAX_BYTES  the largest art file the core reads, as palslots does
  * @property {number} ART_SHEET_LARGEST_SIDE  the widest and tallest art a sheet takes
  * @property {new (art: Uint8Array) => ArtView} ArtView
@@ -86,12 +92,14 @@
  *   (colors, from, shown): the art's RGBA pixels in the colors, where they differ from `shown`
  * @property {function(Uint8Array, Uint8Array | null, number, number, number, number): {pixels: Bytes, outside: number}} part
  *   (colors, from, x, y, width, height): those pixels of that part of the art, as paint gives them
+ * @property {function(Uint8Array): Bytes} used
+ *   (colors): which of the 16 colors the art uses, 1 a color used, as palslots check counts them
  * @property {function(number, number, Uint8Array | null): number} index_at
  *   (x, y, from): the slot color index the pixel shows, -1 for none
- * @property {function(Uint8Array, Uint8Array | null): ArtResult} recolored
- *   (colors, from): the bytes palslots recolor writes
- * @property {function(Uint8Array, Uint8Array | null): ArtResult} sheet
- *   (every slot's colors one after another, from): the bytes palslots sheet writes
+ * @property {function(Uint8Array, Uint8Array | null, string): ArtResult} recolored
+ *   (colors, from, view): the bytes palslots recolor writes, with --vision view for a view's name
+ * @property {function(Uint8Array, Uint8Array | null, string): ArtResult} sheet
+ *   (every slot's colors one after another, from, view): the bytes palslots sheet writes
  * @property {function(): void} delete  frees it
  *
  * @typedef {Object} ArtPaint

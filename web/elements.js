@@ -2,7 +2,7 @@
 // ids in page.html.
 
 /**
- * @template {HTMLElement} T
+ * @template {Element} T
  * @param {string} id
  * @param {new () => T} type
  * @returns {T}
@@ -49,6 +49,11 @@ export const artStatus = byId("art-status", HTMLElement);
 export const artFind = byId("art-find", HTMLButtonElement);
 export const artSheet = byId("art-sheet", HTMLButtonElement);
 export const artDownload = byId("art-download", HTMLButtonElement);
+export const checkPanel = byId("check", HTMLDetailsElement);
+export const checkFindings = byId("check-findings", HTMLElement);
+export const slotCurves = byId("slot-curves", SVGSVGElement);
+export const artVision = byId("art-vision", HTMLSelectElement);
+export const artDownloadSeen = byId("art-download-vision", HTMLButtonElement);
 export const artFrame = byId("art-frame", HTMLElement);
 export const artTiles = byId("art-tiles", HTMLElement);
 export const artCursor = byId("art-cursor", HTMLElement);

@@ -12,6 +12,7 @@ import {
 } from "./art.js";
 import { showBackdrop, zoomClick, zoomKey } from "./art_frame.js";
 import { learnFrom, quantizeArt, remapArt, setUpMakers, toggleMakers } from "./art_import.js";
+import { checkColorsAt, drawCheck } from "./check.js";
 import { inflatedBlock, startCore } from "./core.js";
 import {
   applyHex, copySelected, dragSwatch, dropSwatch, extendSelection, pasteFromClipboard, pasteInto, pickerLetGo,
@@ -19,7 +20,7 @@ import {
   undo,
 } from "./editor.js";
 import {
-  adjustPanel, artBackdrop, artCanvas, artChooser, artFrom, artLearn, artSlot, chooser, exampleArt, exampleFile,
+  adjustPanel, artBackdrop, artVision, checkPanel, artCanvas, artChooser, artFrom, artLearn, artSlot, chooser, exampleArt, exampleFile,
   formatChoice, hexField, keptList, picker, slotActions, slotList,
 } from "./elements.js";
 import { OpenFile } from "./open_file.js";
@@ -398,8 +399,8 @@ function artClick(target, event) {
     if (toggleSheet()) redrawArt();
   } else if (target.closest("[data-art-find]")) {
     toggleFind(redrawArt);
-  } else if (target.closest("[data-art-download]")) {
-    const made = artDownloadFile(core, current);
+  } else if (target.closest("[data-art-download], [data-art-download-vision]")) {
+    const made = artDownloadFile(core, current, target.closest("[data-art-download-vision]") !== null);
     if (made) saveFile(made.name, [made.bytes]);
   } else if (target.closest("[data-art-remap]")) {
     if (remapArt(core, current)) redrawArt();
@@ -501,6 +502,13 @@ document.addEventListener("click", guarded((event) => {
   if (core !== null && inArtPanel(target)) return artClick(target, event);
   if (core !== null && target.closest("[data-example]")) return openExample();
   if (current === null) return undefined;
+  const checked = target.closest("#check") && checkColorsAt(target);
+  if (checked && current.selected) {
+    select(current, current.selected.slot, checked[0]);
+    current.rangeEnd = checked[checked.length - 1];
+    refresh(current, []);
+    return undefined;
+  }
   if (target.closest("#slots")) {
     slotClick(current, target, event);
     return undefined;
@@ -536,6 +544,11 @@ document.addEventListener("change", guarded((event) => {
     const chosen = artLearn.files[0];
     artLearn.value = "";
     return chosen ? learnFrom(core, current, chosen) : undefined;
+  }
+  if (target === artVision && core !== null) {
+    if (current) refresh(current);
+    redrawArt();
+    return undefined;
   }
   if (target === artBackdrop) {
     showBackdrop();
@@ -675,6 +688,7 @@ window.addEventListener("beforeunload", (event) => {
 });
 
 // A link to the page with other colors, followed from the page itself.
+checkPanel.addEventListener("toggle", () => current && drawCheck(current));
 window.addEventListener("hashchange", guarded(() => core && readLink(core, current !== null)));
 
 // Hooks for bench/web_timing.py and bench/page_quantize.py: the whole file's download as a Blob, and

@@ -5,7 +5,8 @@ import {
   firstUse, formatChoice, hexField, picker, rampButton, redoButton, saveWhole, selectionName, selectionPanel,
   selectionValues, slotActions, slotActionsTitle, slotList, slotTemplate, undoButton,
 } from "./elements.js";
-import { drawArt } from "./art.js";
+import { drawArt, seenColors } from "./art.js";
+import { drawCheck } from "./check.js";
 import { colorRange, isolated, named, nodes, textOf } from "./status.js";
 
 /** @typedef {import("./open_file.js").OpenFile} OpenFile */
@@ -75,12 +76,14 @@ function drawSlot(file, element, slot) {
   const colors = file.colors(slot);
   const swatches = element.querySelector(".swatches").children;
   const hexes = file.core.hex_codes(colors);
+  const seen = file.core.hex_codes(seenColors(file.core, colors));
   for (let i = 0; i < file.core.SLOT_COLORS; i++) {
     const swatch = /** @type {HTMLElement} */ (swatches[i]);
     const rgb = colors.subarray(i * 3, i * 3 + 3).join(" ");
-    if (swatch.title !== rgb) {
+    if (swatch.title !== rgb || swatch.dataset.seen !== seen[i]) {
       swatch.title = rgb;
-      swatch.style.backgroundColor = hexes[i];
+      swatch.dataset.seen = seen[i];
+      swatch.style.backgroundColor = seen[i];
     }
     const first = hexes.indexOf(hexes[i]);
     const same = first !== i ? first : hexes.indexOf(hexes[i], i + 1);
@@ -178,14 +181,14 @@ export function refresh(file, slots = null) {
   }
   saveWhole.hidden = false;
   /** @type {import("./status.js").Part[]} */
-  const label = ["Download ", named(file.file.name)];
-  if (file.hasChanges()) label.push(" with the changes");
+  const label = ["Download ", file.hasChanges() ? "changed " : "", named(file.file.name)];
   if (file.hasUnsavedChanges()) label.push(" (not downloaded yet)");
   if (saveWhole.textContent !== textOf(label)) saveWhole.replaceChildren(...nodes(label));
   showHistory(file);
   showSelection(file);
   showSlotActions(file);
   drawArt(file.core, file, slots);
+  drawCheck(file);
 }
 
 /**

@@ -109,16 +109,18 @@ class AssembleTest(unittest.TestCase):
                   "main.js": "const answer = 40;\nconsole.log(answer + 2);\n", "core.wasm": "\0asm",
                   "example.bin": "x" * 1024, "example.png": "x"}
     ESBUILD = shutil.which("esbuild") or "/usr/bin/esbuild"
+    ZOPFLI = shutil.which("zopfli") or "/usr/bin/zopfli"
 
-    def assemble_page(self, esbuild, changed):
+    def assemble_page(self, esbuild, changed, zopfli=ZOPFLI):
         """Assembles a page from PAGE_FILES with `changed` in place of
-        some: (exit status, page or None, stderr)."""
+        some, its blocks deflated by `zopfli`: (exit status, page or None,
+        stderr)."""
         for name, text in {**self.PAGE_FILES, **changed}.items():
             with open(os.path.join(self.folder, name), "w", encoding="utf-8") as handle:
                 handle.write(text)
         out = os.path.join(self.folder, "palconv.html")
         names = ("page.html", "page.css", "core.js", "core.wasm", out, "main.js", "example.bin", "example.png")
-        result = subprocess.run([PYTHON, ASSEMBLE, esbuild] + [os.path.join(self.folder, name) for name in names],
+        result = subprocess.run([PYTHON, ASSEMBLE, esbuild, zopfli] + [os.path.join(self.folder, name) for name in names],
                                 capture_output=True, text=True, check=False)
         page = None
         if os.path.exists(out):
@@ -137,6 +139,12 @@ class AssembleTest(unittest.TestCase):
         self.assertNotIn("count", core)
         self.assertNotIn("answer", script)
         self.assertEqual(example, "x" * 1024)
+        # Each block is zopfli's stream, not zlib's.
+        _, _, wasm, _, _, _, example_block, _ = page.split("%")
+        for block, name in ((wasm, "core.wasm"), (example_block, "example.bin")):
+            zopfli = subprocess.run([self.ZOPFLI, "--zlib", "-c", os.path.join(self.folder, name)],
+                                    capture_output=True, check=True).stdout
+            self.assertEqual(self.decoded([block])[0][0], zopfli)
         self.assertEqual(self.run_script(script), "42\n")
         for text in (start, core, script):
             self.assertIn(self.digest(text), policy.split("script-src ", 1)[1].split(";", 1)[0])
@@ -182,17 +190,28 @@ class AssembleTest(unittest.TestCase):
     def digest(text):
         return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
 
-    def test_the_page_is_not_written_when_its_style_or_scripts_cannot_be_minified(self):
+    def test_the_page_is_not_written_when_its_style_or_scripts_cannot_be_minified_or_deflated(self):
         esbuild = self.ESBUILD
+        copier = os.path.join(tempfile.mkdtemp(prefix="palconv-copier-"), "copier")
+        self.addCleanup(shutil.rmtree, os.path.dirname(copier))
+        with open(copier, "w", encoding="utf-8") as handle:
+            handle.write('#!/bin/sh\nexec cat "$3"\n')
+        os.chmod(copier, 0o755)
         cases = [
             ("no esbuild", "/nonexistent/esbuild", {},
              "assemble_page.py: cannot run /nonexistent/esbuild to minify the page: No such file or directory "
              "(Debian: apt-get install esbuild)\n"),
             ("a script esbuild cannot read", esbuild, {"core.js": "var = ;\n"}, f"assemble_page.py: {esbuild} --loader=js: "),
+            ("no zopfli", esbuild, {}, "assemble_page.py: cannot run /nonexistent/zopfli to deflate the page: No such file "
+             "or directory (Debian: apt-get install zopfli)\n", "/nonexistent/zopfli"),
+            ("a zopfli that fails", esbuild, {}, "assemble_page.py: /bin/false: exit status 1\n", "/bin/false"),
+            ("a zopfli that gives what it was given", esbuild, {},
+             f"assemble_page.py: {copier} gave no zlib stream: Error -3 while decompressing data: incorrect header "
+             "check\n", copier),
         ]
-        for what, program, changed, message in cases:
+        for what, program, changed, message, *zopfli in cases:
             with self.subTest(what=what):
-                status, page, error = self.assemble_page(program, changed)
+                status, page, error = self.assemble_page(program, changed, *zopfli)
                 self.assertEqual(status, 1)
                 self.assertTrue(error.startswith(message), error)
                 self.assertIsNone(page)

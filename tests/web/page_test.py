@@ -7,6 +7,8 @@ Chromium: chooses fixture files of several sizes, clicks every slot's
 download and compares each file's bytes with what PALCONV writes for the
 same file and slot. TEST names test methods to run (all when none).
 """
+import io
+import json
 import os
 import shutil
 import struct
@@ -1700,6 +1702,144 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.download_art("knight rgb-slots.png"),
                          self.palslots("sheet", edited, rgb, "--from", "2"))
 
+    def check_shown_as(self, expected, left=0, top=0):
+        """The canvas shows the PNG `expected` at left, top: each pixel's alpha, and the color of each not clear."""
+        from PIL import Image
+        image = Image.open(io.BytesIO(expected)).convert("RGBA")
+        pixels, width = self.art_pixels()
+        for y in range(image.height):
+            for x in range(image.width):
+                at = ((top + y) * width + left + x) * 4
+                want = list(image.getpixel((x, y)))
+                got = pixels[at:at + 4]
+                self.assertEqual(got[3], want[3], (x, y))
+                if want[3]:
+                    self.assertEqual(got[:3], want[:3], (x, y))
+
+    def test_seen_as_shows_the_art_the_sheet_and_swatches_as_the_viewer_sees_them(self):
+        from PIL import Image
+        self.open_page()
+        self.choose(self.RAMPS)
+        self.choose_art(self.KNIGHT)
+        vision = Select(self.driver.find_element(By.ID, "art-vision"))
+        self.assertEqual([o.text for o in vision.options], ["normal", "protan", "deutan", "tritan", "value"])
+        seen_download = self.driver.find_element(By.CSS_SELECTOR, "[data-art-download-vision]")
+        self.assertFalse(seen_download.is_displayed())
+        real = self.swatch(6, 3).value_of_css_property("background-color")
+        for view in ("protan", "deutan", "tritan", "value"):
+            with self.subTest(view=view):
+                vision.select_by_visible_text(view)
+                Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("6")
+                seen = self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "6", "--vision", view)
+                self.check_shown_as(seen)
+                # The swatches in the colors seen: the seen art's palette, indexed as the slot.
+                plte = Image.open(io.BytesIO(seen)).getpalette()
+                for slot, index in ((6, 0), (6, 3), (6, 15)):
+                    self.assertEqual(self.swatch(slot, index).value_of_css_property("background-color"),
+                                     "rgba({}, {}, {}, 1)".format(*plte[index * 3:index * 3 + 3]))
+                self.assertEqual(self.swatch(6, 3).get_attribute("title"), " ".join(map(str, self.slot_rgb(6, 3))))
+                self.assertEqual(seen_download.text, "Download as seen")
+                self.assertEqual(self.download_seen("knight-6.png"), seen)
+                # The art's own download, the hex field and the file stay the real colors.
+                self.assertEqual(self.download_art("knight-6.png"),
+                                 self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "6"))
+                self.swatch(6, 3).click()
+                self.assertEqual(self.driver.find_element(By.ID, "hex").get_attribute("value"),
+                                 "#{:02x}{:02x}{:02x}".format(*self.slot_rgb(6, 3)))
+        with self.subTest(view="tritan", sheet=True):
+            vision.select_by_visible_text("tritan")
+            self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+            self.check_shown_as(self.palslots("recolor", self.RAMPS, self.KNIGHT, "--slot", "9", "--vision", "tritan"),
+                                (9 % 4) * 17, (9 // 4) * 17)
+            self.assertEqual(self.download_seen("knight-slots.png"),
+                             self.palslots("sheet", self.RAMPS, self.KNIGHT, "--vision", "tritan"))
+            self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+        with self.subTest(art="knight rgb.png", view="deutan"):
+            vision.select_by_visible_text("deutan")
+            rgb = self.choose_rgb_knight()
+            Select(self.driver.find_element(By.ID, "art-from")).select_by_value("2")
+            Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("5")
+            seen = self.palslots("recolor", self.RAMPS, rgb, "--slot", "5", "--from", "2", "--vision", "deutan")
+            self.check_shown_as(seen)
+            self.assertEqual(self.download_seen("knight rgb-5.png"), seen)
+        with self.subTest(view="normal"):
+            vision.select_by_visible_text("normal")
+            self.assertFalse(seen_download.is_displayed())
+            self.assertEqual(self.swatch(6, 3).value_of_css_property("background-color"), real)
+
+    def slot_rgb(self, slot, index):
+        """Color `index` of slot `slot` of examples/ramps.bin as palslots shows it: [red, green, blue]."""
+        with open(self.RAMPS, "rb") as handle:
+            at = (slot * 16 + index) * 4
+            blue, green, red = handle.read()[at:at + 3]
+        return [red, green, blue]
+
+    def download_seen(self, name):
+        self.driver.find_element(By.CSS_SELECTOR, "[data-art-download-vision]").click()
+        return browser.downloaded(self.downloads, name)
+
+    def palslots_findings(self, path, slot, *args):
+        """palslots check's findings in slot `slot` of `path`, as the check panel shows them."""
+        palslots = os.path.join(os.path.dirname(PALCONV), "palslots")
+        found = json.loads(subprocess.run([palslots, "check", path, "--slot", str(slot), "--json", *args],
+                                          capture_output=True, check=True, text=True).stdout)["findings"]
+        says = {"near-duplicate": "near-duplicates", "ramp": "a step against the ramp", "unused": "unused by the art"}
+        shown = []
+        for finding in found:
+            colors = finding["colors"]
+            which = f"Color {colors[0]}" if len(colors) == 1 else f"Colors {colors[0]} and {colors[1]}"
+            what = says.get(finding["kind"]) or f"alike to a {finding['vision']} viewer"
+            far = "" if finding["distance"] is None else f" ({finding['distance']:.4f})"
+            shown.append(f"{which}: {what}{far}")
+        return shown or ["No findings."]
+
+    def check_findings(self):
+        return [item.text for item in self.driver.find_elements(By.CSS_SELECTOR, "#check-findings li")]
+
+    def test_the_check_panel_shows_what_palslots_check_finds_live_and_selects_its_colors(self):
+        self.open_page()
+        with open(self.RAMPS, "rb") as handle:
+            ramps = bytearray(handle.read())
+        # Slot 2's color 7 a hair from color 6: a near-duplicate.
+        ramps[(2 * 16 + 7) * 4:(2 * 16 + 7) * 4 + 3] = bytes(
+            min(255, c + 1) for c in ramps[(2 * 16 + 6) * 4:(2 * 16 + 6) * 4 + 3])
+        path = self.fixture("checked.bin", bytes(ramps))
+        self.choose(path)
+        self.swatch(2, 0).click()
+        check = self.driver.find_element(By.ID, "check")
+        check.find_element(By.TAG_NAME, "summary").click()
+        for slot in (2, 11, 0):
+            with self.subTest(slot=slot):
+                self.swatch(slot, 1).click()
+                self.assertEqual(self.check_findings(), self.palslots_findings(path, slot))
+        with self.subTest(check="with the art"):
+            self.choose_art(self.KNIGHT)
+            self.swatch(11, 1).click()
+            self.assertEqual(self.check_findings(), self.palslots_findings(path, 11, "--art", self.KNIGHT))
+        with self.subTest(check="live with an edit"):
+            self.swatch(4, 3).click()
+            self.set_hex("#{:02x}{:02x}{:02x}".format(*map(int, self.swatch(4, 9).get_attribute("title").split())))
+            self.assertIn("Colors 3 and 9: near-duplicates (0.0000)", self.check_findings())
+            edited = self.fixture("edited.bin", self.whole_file("checked.bin"))
+            self.assertEqual(self.check_findings(), self.palslots_findings(edited, 4, "--art", self.KNIGHT))
+        with self.subTest(check="a finding selects its colors"):
+            self.driver.find_element(By.CSS_SELECTOR, '#check-findings [data-check-colors="3 9"]').click()
+            self.assertEqual(self.selection_text().splitlines()[0], "Slot 4, colors 3 to 9, from color 3")
+        with self.subTest(check="the chart"):
+            dots = self.driver.find_elements(By.CSS_SELECTOR, "#slot-curves circle.lightness")
+            self.assertEqual(len(dots), 16)
+            for index in (0, 5, 15):
+                rgb = [int(c) for c in self.swatch(4, index).get_attribute("title").split()]
+                linear = [c / 255 / 12.92 if c <= 10 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in rgb]
+                r, g, b = linear
+                lms = [(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b) ** (1 / 3),
+                       (0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b) ** (1 / 3),
+                       (0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b) ** (1 / 3)]
+                lightness = 0.2104542553 * lms[0] + 0.7936177850 * lms[1] - 0.0040720468 * lms[2]
+                self.assertAlmostEqual(float(dots[index].get_attribute("cy")), 46 - lightness * 42, places=2)
+            self.driver.find_elements(By.CSS_SELECTOR, "#slot-curves circle.hue")[12].click()
+            self.assertEqual(self.pressed(), ["4:12"])
+
     def click_art_pixel(self, x, y):
         """Clicks the middle of pixel x, y of the canvas as drawn, scaled."""
         self.driver.execute_script("""
@@ -2965,18 +3105,26 @@ class PageTest(unittest.TestCase):
                 # Upright, the art's other actions show on a line of their own when asked for; on its
                 # side, beside the others.
                 self.open_art_makers(width < height)
-                for sheet in (False, True):
-                    if sheet:
+                # Seen as another viewer sees it, the art's actions hold its download too.
+                for sheet, vision in ((False, "normal"), (True, "normal"), (True, "deutan"), (False, "deutan")):
+                    if sheet != (self.driver.find_element(By.ID, "art-sheet").get_attribute("aria-pressed") == "true"):
                         self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
-                    with self.subTest(size=f"{width} x {height}", sheet=sheet):
-                        outside = self.driver.execute_script("""
+                    Select(self.driver.find_element(By.ID, "art-vision")).select_by_visible_text(vision)
+                    shown = controls + (("[data-art-download-vision]",) if vision != "normal" else ())
+                    with self.subTest(size=f"{width} x {height}", sheet=sheet, vision=vision):
+                        outside, overlapping, wide = self.driver.execute_script("""
                             const region = document.getElementById("art").getBoundingClientRect();
-                            return arguments[0].filter((selector) => {
-                                const b = document.querySelector(selector).getBoundingClientRect();
+                            const boxes = arguments[0].map((selector) => document.querySelector(selector).getBoundingClientRect());
+                            const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                            return [arguments[0].filter((selector, i) => {
+                                const b = boxes[i];
                                 return b.width === 0 || b.left < region.left || b.top < region.top
                                     || b.right > region.right || b.bottom > region.bottom;
-                            });""", controls)
+                            }), arguments[0].filter((selector, i) => boxes.some((other, j) => j !== i && meets(boxes[i], other))),
+                            document.documentElement.scrollWidth > innerWidth];""", shown)
                         self.assertEqual(outside, [])
+                        self.assertEqual(overlapping, [])
+                        self.assertFalse(wide)
                         frame = self.art_region()
                         self.assertGreater(frame["height"], 0)
         finally:
@@ -3085,6 +3233,11 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").get_attribute(
                 "aria-pressed"), "true")
 
+        def check_and_vision():
+            Select(self.driver.find_element(By.ID, "art-vision")).select_by_visible_text("deutan")
+            self.click_in_view(self.driver.find_element(By.CSS_SELECTOR, "#check summary"))
+            browser.wait_for(lambda: self.driver.find_elements(By.CSS_SELECTOR, "#check-findings li"), "the findings")
+
         def way_back():
             self.choose(other)
             self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "[data-back]").text, "Back to axe.bin")
@@ -3096,6 +3249,7 @@ class PageTest(unittest.TestCase):
             ("a color of slot 12 selected and changed",
              lambda: (self.click_in_view(self.swatch(12, 3)), self.set_hex("#ff8000"))),
             ("a range of slot 12 selected", lambda: shift_click(12, 9)),
+            ("the check open, the art seen as a deutan sees it", check_and_vision),
             ("Adjust open on it", adjust),
             ("the art's sheet shown", sheet),
             ("a way back to the changes listed", way_back),
@@ -3131,15 +3285,15 @@ class PageTest(unittest.TestCase):
             ActionChains(self.driver).send_keys(Keys.TAB).perform()
             names.append(self.focused().accessible_name)
         self.assertEqual(names[0], "Open a custom-palette file")
-        self.assertEqual(names[1:3], ["Slots download as", "Download keys.bin"])
-        palette = [name.split(":")[0] for name in names[3:35]]
+        self.assertEqual(names[1:4], ["Slots download as", "Seen as", "Download keys.bin"])
+        palette = [name.split(":")[0] for name in names[4:36]]
         self.assertEqual(palette[:8], ["Slot 0", "slot 0, color 0", "Slot 1", "slot 1, color 0",
                                        "Slot 2", "slot 2, color 0", "Slot 3", "slot 3, color 5"])
         self.assertEqual(palette[30:], ["Slot 15", "slot 15, color 0"])
-        self.assertEqual(names[35:40], ["Download slot 3", "Import into slot 3", "Paste into slot 3",
+        self.assertEqual(names[36:41], ["Download slot 3", "Import into slot 3", "Paste into slot 3",
                                         "Copy slot 3's colors", "Share slot 3's colors as a link"])
         for name in ("Copy", "Color", "Hex"):
-            self.assertIn(name, names[40:])
+            self.assertIn(name, names[41:])
         # The focused control shows a ring.
         ActionChains(self.driver).send_keys(Keys.TAB).perform()
         self.assertNotEqual(self.driver.execute_script(

@@ -1,13 +1,14 @@
 """Takes the page's screenshots in README.md and docs/page.md, of a real palette file.
 
     screenshot.py PAGE PALETTE_FILE OUTPUT.png [--import SLOT FILE] [--select SLOT INDEX] [--art PNG]
-                  [--quantize] [--adjust] [--width W] [--height H]
+                  [--quantize] [--adjust] [--vision V] [--sheet] [--check] [--width W] [--height H]
 
 Opens PAGE in headless Chromium with a viewport of W x H CSS px (1280 x 800
 unless told), chooses PALETTE_FILE, imports FILE into SLOT through the slot
 actions, opens PNG as art, selects color INDEX of SLOT, makes the selected
-slot a palette from the art and opens Adjust when asked, and saves what the viewport shows: the page is a workspace
-that fits it.
+slot a palette from the art and opens Adjust when asked, shows what viewer V
+sees, the sheet of all 16 slots and the check panel when asked, and saves
+what the viewport shows: the page is a workspace that fits it.
 """
 import argparse
 import os
@@ -28,6 +29,9 @@ def main():
     parser.add_argument("--art")
     parser.add_argument("--quantize", action="store_true")
     parser.add_argument("--adjust", action="store_true")
+    parser.add_argument("--vision", choices=("normal", "protan", "deutan", "tritan", "value"))
+    parser.add_argument("--sheet", action="store_true")
+    parser.add_argument("--check", action="store_true")
     parser.add_argument("--width", type=int, default=1280)
     parser.add_argument("--height", type=int, default=800)
     args = parser.parse_args()
@@ -68,6 +72,17 @@ def main():
                     const slider = document.getElementById("adjust-hue");
                     slider.value = "40";
                     slider.dispatchEvent(new Event("input", {bubbles: true}));""")
+            if args.vision:
+                driver.execute_script("""
+                    const choice = document.getElementById("art-vision");
+                    choice.value = arguments[0];
+                    choice.dispatchEvent(new Event("change", {bubbles: true}));""", args.vision)
+            if args.sheet:
+                driver.find_element(By.ID, "art-sheet").click()
+            if args.check:
+                driver.execute_script("document.getElementById('check').open = true")
+                browser.wait_for(lambda: driver.execute_script(
+                    "return document.querySelectorAll('#check-findings li').length > 0"), "the check")
             driver.save_screenshot(args.output)
         finally:
             driver.quit()
