@@ -74,7 +74,8 @@ void ramp_steps(int slot, const slot_oklab& normal, const color_range& ramp,
     for (std::size_t i = ramp.first; i < ramp.last; ++i) {
         const double step = (normal[i + 1].lightness - normal[i].lightness) * direction;
         if (!(step > 0.0)) {
-            findings.push_back({slot, finding_kind::ramp, {i, i + 1}, std::nullopt, -step});
+            // 0.0 - step, not -step: a level step is 0, never -0 ("-0.0000").
+            findings.push_back({slot, finding_kind::ramp, {i, i + 1}, std::nullopt, 0.0 - step});
         }
     }
 }

@@ -25,7 +25,8 @@ constexpr std::size_t HEAD_BYTES = (MAX_OFFSET + 1) * SLOT_BYTES;
 constexpr std::array<option, 5> OPTIONS = {
     {{"--slot", true}, {"--ramp", true}, {"--art", true}, {"--threshold", true}, {"--json", false}}};
 
-// --threshold T: a decimal number above 0; false after a usage message.
+// --threshold T: a decimal number above 0, a sign before it as adjust's
+// numbers take one (+0.05); false after a usage message.
 bool threshold_option(const arguments& args, double& threshold)
 {
     const native_char* const given = option_value(args, "--threshold");
@@ -33,8 +34,10 @@ bool threshold_option(const arguments& args, double& threshold)
         return true;
     }
     const std::string text = argument(given);
+    // from_chars reads no '+': past it, "+-1" and "+" still read as no number above 0.
+    const std::size_t start = text.starts_with('+') ? 1 : 0;
     double number = 0.0;
-    const auto [stop, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+    const auto [stop, failure] = std::from_chars(text.data() + start, text.data() + text.size(), number);
     if (failure != std::errc{} || stop != text.data() + text.size() || !std::isfinite(number) ||
         !(number > 0.0)) {
         usage_error(quoted(given) + " is no threshold: --threshold takes a decimal number above 0, an Oklab "

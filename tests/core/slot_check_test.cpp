@@ -117,6 +117,11 @@ TEST(SlotCheck, RampStepsAgainstTheWayOfItsEnds)
     ASSERT_EQ(ramp.size(), 2U);
     EXPECT_EQ(ramp[0].colors, (std::vector<std::size_t>{4, 5}));
     EXPECT_EQ(*ramp[0].distance, 0.0);  // level
+    // A level step of a rising ramp is 0, never -0: its line and its JSON
+    // say "0.0000", not "-0.0000".
+    EXPECT_FALSE(std::signbit(*ramp[0].distance));
+    EXPECT_NE(finding_line(ramp[0], settings).find("lightness 0.0000 "), std::string::npos)
+        << finding_line(ramp[0], settings);
     EXPECT_EQ(ramp[1].colors, (std::vector<std::size_t>{10, 11}));
     EXPECT_NEAR(*ramp[1].distance,
                 oklab_from_rgb(colors[10]).lightness - oklab_from_rgb(colors[11]).lightness, 1e-12);

@@ -583,6 +583,7 @@ PY
 --ramp 12-14|0.02 12-14 - -
 --slot 1 --threshold 0.11 --ramp 0-15|0.11 0-15 - 1
 --threshold 0.07 --art art.png|0.07 - art.png -
+--slot 1 --threshold=+0.11 --ramp=0-15|0.11 0-15 - 1
 ROWS
     # The exact lines of the crafted slot's findings.
     expect 0 check check.bin --slot 0 --ramp 8-12 --art art.png
@@ -630,6 +631,8 @@ vision.bin --threshold 0|'0' is no threshold: --threshold takes a decimal number
 vision.bin --threshold -1|'-1' is no threshold: --threshold takes a decimal number above 0, an Oklab distance (0.02 by default)
 vision.bin --threshold 1e999|'1e999' is no threshold: --threshold takes a decimal number above 0, an Oklab distance (0.02 by default)
 vision.bin --threshold x|'x' is no threshold: --threshold takes a decimal number above 0, an Oklab distance (0.02 by default)
+vision.bin --threshold +-1|'+-1' is no threshold: --threshold takes a decimal number above 0, an Oklab distance (0.02 by default)
+vision.bin --threshold=+|'+' is no threshold: --threshold takes a decimal number above 0, an Oklab distance (0.02 by default)
 vision.bin --vision protan|'--vision' is no option of check
 ROWS
     for args in 'recolor vision.bin knight.png --slot 1 --vision red' 'sheet vision.bin knight.png --vision Protan'; do
