@@ -25,13 +25,16 @@
 #     each dithering, against recolor --from of the same art
 #   - the peak memory of palslots learn from 1024 x 1024 noise, a color a
 #     pixel, against recolor --from of the same art
+#   - the instructions and peak memory of palslots recolor --vision of that
+#     noise, against recolor --from alone
 #
 # and exits 1 when palconv is outside its bounds: at most 1.2 times the
 # floor's instructions and 1.5 times its peak memory, one write of the
 # output, and within 2% of the 1 KiB cost for the 6 GiB input; or when a
 # palslots run costs as much as 16 palconv runs, a recolor more than 2.5
-# times zlib's inflating, a remap more than 2 times recolor --from, or a
-# learn more than 2 times its peak memory.
+# times zlib's inflating, a remap more than 2 times recolor --from, a
+# learn more than 2 times its peak memory, or a recolor --vision more than
+# 1.5 times recolor --from's instructions or memory.
 # Then it runs the in-process Google Benchmark of the formatting path, for
 # reading.
 #
@@ -269,6 +272,19 @@ learn_rss=$(peak_rss_kib "$palslots" learn small.bin noise-sprite.png noise-1024
 echo
 printf '%-28s %10s %10s %7s %8s  %s\n' figure learn "--from" ratio bound verdict
 row "peak RSS KiB, learn noise" "$learn_rss" "$from_rss" "$(ratio "$learn_rss" "$from_rss")" "<= 2.00" 0 2.00 || status=1
+
+# palslots recolor --vision: the same noise as a deutan viewer sees it,
+# each of its million colors seen once as it is recolored, against recolor
+# --from alone (seeing the PNG recolor wrote, decoded and deflated again,
+# took 2.4 times its instructions and 2.2 times its memory).
+from_instr=$(instructions "$palslots" recolor small.bin noise-1024.png --slot 3 --from 4 --output from.png)
+seen_instr=$(instructions "$palslots" recolor small.bin noise-1024.png --slot 3 --from 4 --vision deutan --output seen.png)
+seen_rss=$(peak_rss_kib "$palslots" recolor small.bin noise-1024.png --slot 3 --from 4 --vision deutan --output seen.png)
+echo
+printf '%-28s %10s %10s %7s %8s  %s\n' figure "--vision" "--from" ratio bound verdict
+row "instructions, deutan noise" "$seen_instr" "$from_instr" "$(ratio "$seen_instr" "$from_instr")" "<= 1.50" 0 1.50 ||
+    status=1
+row "peak RSS KiB, deutan noise" "$seen_rss" "$from_rss" "$(ratio "$seen_rss" "$from_rss")" "<= 1.50" 0 1.50 || status=1
 
 echo
 echo "in-process conversion (Google Benchmark):"

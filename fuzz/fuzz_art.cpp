@@ -17,7 +17,7 @@
 // and a sheet is only made of art up to 64 x 64, so that each run stays
 // short.
 #include "art_sheet.h"
-#include "art_vision.h"
+#include "color_vision.h"
 #include "fuzz_input.h"
 #include "palette_format.h"
 #include "slot_check.h"
@@ -56,11 +56,13 @@ void check_swap(std::span<const std::uint8_t> art, const png_chunks& chunks, con
     }
 }
 
-// What `view` sees of `made`: the same size and kind of PNG; indexed, the
-// same bytes but the palette's entries and CRC.
-void check_seen(const art_recoloring& made, vision view)
+// What `view` sees of `made`, the recoloring of `art`: the same size and
+// kind of PNG; indexed, the same bytes but the palette's entries and CRC;
+// otherwise each pixel the recoloring's seen.
+void check_seen(std::span<const std::uint8_t> art, const slot_colors& to,
+                const std::optional<slot_colors>& from, const art_recoloring& made, vision view)
 {
-    const art_recoloring seen = seen_art(made, view);
+    const art_recoloring seen = recolor_art(art, to, from, view);
     check_outcome(seen);
     require(seen.error.empty() && seen.outside == made.outside);
     const png_chunks was = read_png_chunks(made.bytes);
@@ -75,6 +77,15 @@ void check_seen(const art_recoloring& made, vision view)
             require((i >= palette.at + 8 && i < palette.at + 12 + palette.length) ||
                     seen.bytes[i] == made.bytes[i]);
         }
+        return;
+    }
+    const rgba_pixels plain = decode_png_pixels(made.bytes);
+    const rgba_pixels shown = decode_png_pixels(seen.bytes);
+    require(plain.error.empty() && shown.error.empty() && plain.pixels.size() == shown.pixels.size());
+    for (std::size_t i = 0; i + 3 < plain.pixels.size(); i += 4) {
+        const rgb_color want = seen_color({plain.pixels[i], plain.pixels[i + 1], plain.pixels[i + 2]}, view);
+        require(shown.pixels[i] == want.red && shown.pixels[i + 1] == want.green &&
+                shown.pixels[i + 2] == want.blue && shown.pixels[i + 3] == plain.pixels[i + 3]);
     }
 }
 
@@ -128,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto view = static_cast<vision>(slot % 4);
     if (result.error.empty()) {
-        check_seen(result, view);
+        check_seen(art, slots[slot], from, result, view);
     }
     if (result.error.empty()) {
         const png_chunks made = read_png_chunks(result.bytes);

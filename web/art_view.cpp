@@ -6,7 +6,6 @@
 #include "art_canvas.h"
 #include "art_recolor.h"
 #include "art_sheet.h"
-#include "art_vision.h"
 #include "color_vision.h"
 #include "palette.h"
 #include "png_chunks.h"
@@ -168,9 +167,9 @@ class art_view {
     [[nodiscard]] emscripten::val recolored(const std::string& to, const emscripten::val& from,
                                             const std::string& view) const
     {
-        const art_recoloring made = recolor_art(bytes_of(art_), slot_colors_of(to), from_of(from));
         const std::optional<vision> seen = vision_named(view);
-        return recoloring_result(seen ? seen_art(made, *seen) : made);
+        return recoloring_result(seen ? recolor_art(bytes_of(art_), slot_colors_of(to), from_of(from), *seen)
+                                      : recolor_art(bytes_of(art_), slot_colors_of(to), from_of(from)));
     }
 
     // What palslots sheet writes, `slots` the 16 slots' colors one after

@@ -2,6 +2,7 @@
 // art, a color-for-color map for any other.
 #include "art_recolor.h"
 
+#include "art_vision.h"
 #include "byte_order.h"
 #include "png_image_data.h"
 #include "text_lines.h"
@@ -134,8 +135,11 @@ png_chunks read_art(std::span<const std::uint8_t> art, bool has_from, art_recolo
     return chunks;
 }
 
-art_recoloring recolor_art(std::span<const std::uint8_t> art, const slot_colors& to,
-                           const std::optional<slot_colors>& from)
+namespace {
+
+// The recoloring, seen by `view` when there is one.
+art_recoloring recolored(std::span<const std::uint8_t> art, const slot_colors& to,
+                         const std::optional<slot_colors>& from, const std::optional<vision>& view)
 {
     art_recoloring result;
     const png_chunks chunks = read_art(art, from.has_value(), result);
@@ -143,7 +147,11 @@ art_recoloring recolor_art(std::span<const std::uint8_t> art, const slot_colors&
         return result;
     }
     if (!from) {
-        return swapped_palette(art, chunks, to, result.outside);
+        result = swapped_palette(art, chunks, to, result.outside);
+        if (view) {
+            see_palette(result.bytes, chunks.chunks[chunks.palette], *view);
+        }
+        return result;
     }
     rgba_pixels image = decode_png_pixels(art);
     if (!image.error.empty()) {
@@ -151,9 +159,26 @@ art_recoloring recolor_art(std::span<const std::uint8_t> art, const slot_colors&
         return result;
     }
     result.outside = recolor_pixels(image, *from, to);
+    if (view) {
+        see_pixels(image, *view);
+    }
     result.bytes = encode_png_pixels(image, recolored_channels(image));
     if (result.bytes.empty()) {
         result.error = "there is no memory to deflate the recolored image";
     }
     return result;
+}
+
+}  // namespace
+
+art_recoloring recolor_art(std::span<const std::uint8_t> art, const slot_colors& to,
+                           const std::optional<slot_colors>& from)
+{
+    return recolored(art, to, from, std::nullopt);
+}
+
+art_recoloring recolor_art(std::span<const std::uint8_t> art, const slot_colors& to,
+                           const std::optional<slot_colors>& from, vision view)
+{
+    return recolored(art, to, from, view);
 }

@@ -23,6 +23,7 @@
 // alpha is kept, a tRNS color key included.
 #pragma once
 
+#include "color_vision.h"
 #include "palette_reading.h"
 #include "png_chunks.h"
 #include "png_pixels.h"
@@ -54,6 +55,11 @@ struct art_recoloring {
 // (indexed art takes none).
 art_recoloring recolor_art(std::span<const std::uint8_t> art, const slot_colors& to,
                            const std::optional<slot_colors>& from);
+
+// The same as `view` sees it (art_vision.h): indexed art with its whole
+// palette seen, other art with each pixel's color seen before it is written.
+art_recoloring recolor_art(std::span<const std::uint8_t> art, const slot_colors& to,
+                           const std::optional<slot_colors>& from, vision view);
 
 // Why `chunks` (read without error) is no art for a recoloring with or
 // without `from`; empty when it is. `needs_from` is set for art that is not

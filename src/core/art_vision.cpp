@@ -5,9 +5,19 @@
 #include "png_pixels.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstddef>
+#include <span>
 
 namespace {
+
+// How many distinct colors see_pixels keeps seen at once: art has far
+// fewer colors than pixels, and 16 million distinct ones take no more room.
+constexpr unsigned SEEN_BITS = 16;
+// 2^32 over the golden ratio: a key times it, its high bits, spread keys
+// that differ in any bits over the table.
+constexpr std::uint32_t KEY_SPREAD = 2654435761U;
+
+}  // namespace
 
 void see_palette(std::vector<std::uint8_t>& png, const png_chunk& palette, vision view)
 {
@@ -23,51 +33,24 @@ void see_palette(std::vector<std::uint8_t>& png, const png_chunk& palette, visio
     std::copy(crc.begin(), crc.end(), png.begin() + static_cast<std::ptrdiff_t>(data + palette.length));
 }
 
-}  // namespace
-
-// Each distinct color is seen once: art has far fewer colors than pixels.
+// Each color seen once while it stays in a table of the colors last seen,
+// a place a color, found by its key's hash.
 void see_pixels(rgba_pixels& image, vision view)
 {
-    std::unordered_map<std::uint32_t, rgb_color> seen;
+    struct seen_entry {
+        std::uint32_t key = UINT32_MAX;  // no color's: a key has 24 bits
+        rgb_color seen;
+    };
+    std::vector<seen_entry> seen(std::size_t{1} << SEEN_BITS);
     std::vector<std::uint8_t>& p = image.pixels;
     for (std::size_t i = 0; i + 3 < p.size(); i += 4) {
         const std::uint32_t key = (std::uint32_t{p[i]} << 16U) | (std::uint32_t{p[i + 1]} << 8U) | p[i + 2];
-        auto found = seen.find(key);
-        if (found == seen.end()) {
-            found = seen.emplace(key, seen_color({p[i], p[i + 1], p[i + 2]}, view)).first;
+        seen_entry& entry = seen[(key * KEY_SPREAD) >> (32U - SEEN_BITS)];
+        if (entry.key != key) {
+            entry = {key, seen_color({p[i], p[i + 1], p[i + 2]}, view)};
         }
-        p[i] = found->second.red;
-        p[i + 1] = found->second.green;
-        p[i + 2] = found->second.blue;
+        p[i] = entry.seen.red;
+        p[i + 1] = entry.seen.green;
+        p[i + 2] = entry.seen.blue;
     }
-}
-
-art_recoloring seen_art(const art_recoloring& made, vision view)
-{
-    if (!made.error.empty()) {
-        return made;
-    }
-    art_recoloring result;
-    result.outside = made.outside;
-    const png_chunks chunks = read_png_chunks(made.bytes);
-    if (!chunks.error.empty()) {
-        result.error = chunks.error;
-        return result;
-    }
-    if (chunks.header.color_type == PNG_INDEXED) {
-        result.bytes = made.bytes;
-        see_palette(result.bytes, chunks.chunks[chunks.palette], view);
-        return result;
-    }
-    rgba_pixels image = decode_png_pixels(made.bytes);
-    if (!image.error.empty()) {
-        result.error = image.error;
-        return result;
-    }
-    see_pixels(image, view);
-    result.bytes = encode_png_pixels(image, image.channels);
-    if (result.bytes.empty()) {
-        result.error = "there is no memory to deflate the image as it is seen";
-    }
-    return result;
 }

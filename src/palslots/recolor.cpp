@@ -2,7 +2,7 @@
 // OUT]: the art in slot N's colors (art_recolor.h), as viewer V sees it
 // when given (art_vision.h), written to ARTBASE-N.png here or OUT.
 #include "art_files.h"
-#include "art_vision.h"
+#include "art_recolor.h"
 #include "command.h"
 #include "messages.h"
 #include "palette_format.h"
@@ -47,10 +47,9 @@ int recolor(const arguments& args)
     if (from) {
         from_colors = shown_slot_colors(inputs.file, *from);
     }
-    art_recoloring result = recolor_art(inputs.art, shown_slot_colors(inputs.file, *slot), from_colors);
-    if (view) {
-        result = seen_art(result, *view);
-    }
+    const slot_colors to = shown_slot_colors(inputs.file, *slot);
+    const art_recoloring result =
+        view ? recolor_art(inputs.art, to, from_colors, *view) : recolor_art(inputs.art, to, from_colors);
     return write_art(art, target.c_str(), result,
                      from ? std::string("are in none of slot ")
                                 .append(std::to_string(*from))
