@@ -55,6 +55,18 @@ $script
 PY
 }
 
+# refuses_a_changed_palette ARGS...: palslots ARGS, broken.png among them,
+# where broken.png is the knight with one byte of its palette changed (made
+# here): status 1, the CRC check naming the byte and chunk, nothing on
+# standard output.
+refuses_a_changed_palette() {
+    cp "$here/../../examples/knight.png" broken.png
+    printf '\x01' | dd of=broken.png bs=1 seek=45 conv=notrunc status=none
+    expect 1 "$@"
+    [[ $(cat "$work/stderr") = "broken.png: byte "*": the PLTE chunk's CRC is 0x"*", its type and data give 0x"* &&
+        ! -s $work/stdout ]] || fail "palslots $*, a changed byte of the palette: $(cat "$work/stderr")"
+}
+
 # --- recolor
 
 case_recolor_keeps_every_byte_of_indexed_art_but_the_palette() {
@@ -181,12 +193,7 @@ case_recolor_and_sheet_errors() {
         fail "--slot 16: $(head -1 "$work/stderr")"
     expect 1 recolor game.bin knight.png --slot 1 --from 2
     stderr_is "knight.png: the art is indexed: its pixel index i shows color i of the slot, so it takes no slot it is drawn in"
-    # A changed byte of the palette: the CRC check names the byte and chunk.
-    cp knight.png broken.png
-    printf '\x01' | dd of=broken.png bs=1 seek=45 conv=notrunc status=none
-    expect 1 recolor game.bin broken.png --slot 1
-    [[ $(cat "$work/stderr") = "broken.png: byte "*": the PLTE chunk's CRC is 0x"*", its type and data give 0x"* ]] ||
-        fail "a broken PLTE: $(cat "$work/stderr")"
+    refuses_a_changed_palette recolor game.bin broken.png --slot 1
     expect 1 sheet game.bin game.bin
     stderr_is "game.bin: byte 0: not a PNG image (its first 8 bytes are not the PNG signature)"
     expect 1 recolor game.bin missing.png --slot 1
@@ -645,11 +652,7 @@ ROWS
     [[ $(cat "$work/stderr") = "palslots: missing.png: cannot be read: "* ]] || fail "missing art: $(cat "$work/stderr")"
     expect 1 check vision.bin --art vision.bin
     stderr_is "vision.bin: byte 0: not a PNG image (its first 8 bytes are not the PNG signature)"
-    cp knight.png broken.png
-    printf '\x01' | dd of=broken.png bs=1 seek=45 conv=notrunc status=none
-    expect 1 check vision.bin --art broken.png --json
-    [[ $(cat "$work/stderr") = "broken.png: byte "*": the PLTE chunk's CRC is 0x"* && ! -s $work/stdout ]] ||
-        fail "broken art: $(cat "$work/stderr")"
+    refuses_a_changed_palette check vision.bin --art broken.png --json
 }
 
 # usage_rows: each row of standard input, MESSAGE|ARGS, is a usage error of
@@ -798,11 +801,7 @@ ROWS
     stderr_is "game.bin: is game.bin itself: nothing was written"
     expect 1 remap knight.png knight.png --slot 2 --output out.png
     stderr_is "knight.png: is a PNG image, not a custom-palette file (remap's FILE is the custom-palette file, ART.png comes after it): nothing was written"
-    cp knight.png broken.png
-    printf '\x01' | dd of=broken.png bs=1 seek=45 conv=notrunc status=none
-    expect 1 remap game.bin broken.png --slot 1
-    [[ $(cat "$work/stderr") = "broken.png: byte "*": the PLTE chunk's CRC is 0x"*", its type and data give 0x"* ]] ||
-        fail "a broken PLTE: $(cat "$work/stderr")"
+    refuses_a_changed_palette remap game.bin broken.png --slot 1
     [[ -z $(find . -name 'broken-*' -o -name 'out.png' -o -name '*.replace*') ]] ||
         fail "a refused remap wrote $(find . -name 'broken-*' -o -name 'out.png' -o -name '*.replace*')"
     cmp -s knight.png knight-kept.png || fail "a refused remap changed the art"
