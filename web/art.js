@@ -234,7 +234,9 @@ function description() {
   if (view.opaque() > 0 && outsideDrawn === view.opaque()) {
     return [[named(art.name), `: none of its pixels is in slot ${from}'s colors, so it shows in its own; choose the slot it is drawn in.`], true];
   }
-  const kept = outsideDrawn > 0 ? ` ${outsideDrawn} ${plural(outsideDrawn, "pixel is", "pixels are")} in none of them and keep their own.` : "";
+  const kept = outsideDrawn > 0
+    ? ` ${outsideDrawn} ${plural(outsideDrawn, "pixel is in none of them and keeps its own", "pixels are in none of them and keep their own")}.`
+    : "";
   return [[named(art.name), `: ${size}, drawn in slot ${from}'s colors.${kept}`], false];
 }
 

@@ -4,6 +4,7 @@
 #include "oklab.h"
 #include "png_chunks.h"
 #include "png_image_data.h"
+#include "radix_sort.h"
 #include "srgb_gamut.h"
 
 #include <algorithm>
@@ -49,26 +50,6 @@ rgb_color color_of(std::uint32_t key)
             static_cast<std::uint8_t>(key)};
 }
 
-// The keys sorted by a radix sort of two passes of 12 bits: linear in the
-// pixels, however many there are.
-void sort_keys(std::vector<std::uint32_t>& keys)
-{
-    constexpr unsigned DIGIT_BITS = 12;
-    constexpr std::size_t DIGITS = std::size_t{1} << DIGIT_BITS;
-    std::vector<std::uint32_t> other(keys.size());
-    for (unsigned shift = 0; shift < 2 * DIGIT_BITS; shift += DIGIT_BITS) {
-        std::vector<std::size_t> starts(DIGITS + 1, 0);
-        for (const std::uint32_t key : keys) {
-            ++starts[((key >> shift) & (DIGITS - 1)) + 1];
-        }
-        std::partial_sum(starts.begin(), starts.end(), starts.begin());
-        for (const std::uint32_t key : keys) {
-            other[starts[(key >> shift) & (DIGITS - 1)]++] = key;
-        }
-        keys.swap(other);
-    }
-}
-
 // The distinct colors of the opaque pixels, in key order, each weighed by
 // its count.
 std::vector<sample> opaque_colors(const rgba_pixels& image, std::uint64_t& opaque)
@@ -82,7 +63,7 @@ std::vector<sample> opaque_colors(const rgba_pixels& image, std::uint64_t& opaqu
         }
     }
     opaque = keys.size();
-    sort_keys(keys);
+    radix_sort<12>(keys, 0);  // the 24 bits of the keys
     std::vector<sample> colors;
     for (std::size_t i = 0; i < keys.size();) {
         std::size_t end = i + 1;

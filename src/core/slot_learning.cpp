@@ -5,8 +5,8 @@
 #include "art_recolor.h"
 #include "art_remap.h"
 #include "png_image_data.h"
+#include "radix_sort.h"
 
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -39,27 +39,6 @@ std::uint64_t told_entry(std::uint8_t index, const std::uint8_t* color, std::siz
     const std::uint64_t what = (std::uint64_t{index} << 24U) | (std::uint64_t{color[0]} << 16U) |
                                (std::uint64_t{color[1]} << 8U) | color[2];
     return (what << PLACE_BITS) | place;
-}
-
-// The entries sorted by what they told (28 bits), a stable radix sort of
-// two passes of 14 bits: linear in the pixels, each color's places kept in
-// reading order, where a map a color would cost many times as much.
-void sort_told(std::vector<std::uint64_t>& told)
-{
-    constexpr unsigned DIGIT_BITS = 14;
-    constexpr std::size_t DIGITS = std::size_t{1} << DIGIT_BITS;
-    std::vector<std::uint64_t> other(told.size());
-    for (unsigned shift = PLACE_BITS; shift < PLACE_BITS + 2 * DIGIT_BITS; shift += DIGIT_BITS) {
-        std::vector<std::size_t> starts(DIGITS + 1, 0);
-        for (const std::uint64_t entry : told) {
-            ++starts[((entry >> shift) & (DIGITS - 1)) + 1];
-        }
-        std::partial_sum(starts.begin(), starts.end(), starts.begin());
-        for (const std::uint64_t entry : told) {
-            other[starts[(entry >> shift) & (DIGITS - 1)]++] = entry;
-        }
-        told.swap(other);
-    }
 }
 
 slot_lesson failed(std::string error, bool recolor_failed)
@@ -119,7 +98,10 @@ slot_lesson learn_from_recolor(std::span<const std::uint8_t> sprite, std::span<c
         }
         told.push_back(told_entry(index, c, i));
     }
-    sort_told(told);
+    // Sorted by what they told (28 bits), each color's places kept in
+    // reading order: a radix sort, where a map a color would cost many
+    // times as much.
+    radix_sort<14>(told, PLACE_BITS);
     std::array<std::uint64_t, SLOT_COLORS> telling{};
     std::array<tally, SLOT_COLORS> best{};
     std::array<std::uint32_t, SLOT_COLORS> best_key{};

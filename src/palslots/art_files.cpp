@@ -88,8 +88,21 @@ bool read_art_inputs(const native_char* file, const native_char* art, const nati
     return true;
 }
 
+pixel_words kept_their_own(std::optional<int> from, std::string_view of_what)
+{
+    if (!from) {
+        const std::string entries = " palette entries 16 and above, which kept the art's colors";
+        return {std::string(of_what).append("uses").append(entries),
+                std::string(of_what).append("use").append(entries)};
+    }
+    const std::string slot =
+        std::string(" in none of slot ").append(std::to_string(*from)).append("'s colors");
+    return {std::string(of_what).append("is").append(slot).append(" and kept its own"),
+            std::string(of_what).append("are").append(slot).append(" and kept their own")};
+}
+
 int write_art(const native_char* art, const native_char* target, const art_recoloring& result,
-              std::string_view outside_what)
+              const pixel_words& outside)
 {
     if (!result.error.empty()) {
         return error(name_text(art) + ": " + result.error + (result.needs_from ? " (--from M)" : ""));
@@ -102,9 +115,10 @@ int write_art(const native_char* art, const native_char* target, const art_recol
     if (!failure.empty()) {
         return error(failure);
     }
-    if (result.outside > 0) {
-        say(name_text(art) + ": " + std::to_string(result.outside) +
-            (result.outside == 1 ? " pixel" : " pixels") + " " + std::string(outside_what));
+    if (result.outside == 1) {
+        say(name_text(art) + ": 1 pixel " + outside.one);
+    } else if (result.outside > 1) {
+        say(name_text(art) + ": " + std::to_string(result.outside) + " pixels " + outside.many);
     }
     return EXIT_SUCCESS;
 }

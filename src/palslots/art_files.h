@@ -9,6 +9,7 @@
 #include "native_text.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,7 +35,19 @@ struct art_inputs {
 bool read_art_inputs(const native_char* file, const native_char* art, const native_char* target,
                      std::string_view command_takes, art_inputs& inputs);
 
+// How the warning of pixels that kept their own colors goes on after
+// "1 pixel" and after "N pixels".
+struct pixel_words {
+    std::string one;
+    std::string many;
+};
+
+// The words of recolor's and sheet's warning, `of_what` first ("" or "of
+// each tile "): pixels in none of slot `from`'s colors, or without it
+// pixels of palette entries 16 and above.
+pixel_words kept_their_own(std::optional<int> from, std::string_view of_what);
+
 // Writes the result of recoloring `art` to `target`, saying how many pixels
-// kept their own colors (`outside_what` ends the warning); the exit status.
+// kept their own colors (`outside` ends the warning); the exit status.
 int write_art(const native_char* art, const native_char* target, const art_recoloring& result,
-              std::string_view outside_what);
+              const pixel_words& outside);

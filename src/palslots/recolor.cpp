@@ -50,11 +50,7 @@ int recolor(const arguments& args)
     const slot_colors to = shown_slot_colors(inputs.file, *slot);
     const art_recoloring result =
         view ? recolor_art(inputs.art, to, from_colors, *view) : recolor_art(inputs.art, to, from_colors);
-    return write_art(art, target.c_str(), result,
-                     from ? std::string("are in none of slot ")
-                                .append(std::to_string(*from))
-                                .append("'s colors and kept their own")
-                          : std::string("use palette entries 16 and above, which kept the art's colors"));
+    return write_art(art, target.c_str(), result, kept_their_own(from, ""));
 }
 
 }  // namespace

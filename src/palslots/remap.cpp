@@ -62,9 +62,12 @@ int remap(const arguments& args)
     result.bytes = remapped.bytes;
     result.outside = remapped.translucent;
     result.error = remapped.error;
-    return write_art(art, target.c_str(), result,
-                     "of alpha below 128, indexed by color as if opaque "
-                     "(--transparent K makes them index K, transparent)");
+    return write_art(
+        art, target.c_str(), result,
+        {"of alpha below 128, indexed by color as if opaque (--transparent K makes it index K, "
+         "transparent)",
+         "of alpha below 128, indexed by color as if opaque (--transparent K makes them index K, "
+         "transparent)"});
 }
 
 }  // namespace

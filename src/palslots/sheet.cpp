@@ -46,12 +46,7 @@ int sheet(const arguments& args)
     }
     const art_recoloring result =
         view ? art_sheet(inputs.art, slots, from_colors, *view) : art_sheet(inputs.art, slots, from_colors);
-    return write_art(art, target.c_str(), result,
-                     from ? std::string("of each tile are in none of slot ")
-                                .append(std::to_string(*from))
-                                .append("'s colors and kept their own")
-                          : std::string("of each tile use palette entries 16 and above, which kept the art's "
-                                        "colors"));
+    return write_art(art, target.c_str(), result, kept_their_own(from, "of each tile "));
 }
 
 }  // namespace

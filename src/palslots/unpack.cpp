@@ -161,8 +161,9 @@ int refused(const std::vector<std::string>& messages)
 // What a failure's message says of the `written` files of the run before it.
 std::string written_before(std::size_t written)
 {
-    return " (the " + std::to_string(written) + (written == 1 ? " file" : " files") +
-           " before it were written; the rest were left as they were)";
+    return " (the " + std::to_string(written) +
+           (written == 1 ? " file before it was written" : " files before it were written") +
+           "; the rest were left as they were)";
 }
 
 // The message for a batch that did not end with every file in place; the

@@ -55,6 +55,18 @@ $script
 PY
 }
 
+# refuses_a_changed_palette ARGS...: palslots ARGS, broken.png among them,
+# where broken.png is the knight with one byte of its palette changed (made
+# here): status 1, the CRC check naming the byte and chunk, nothing on
+# standard output.
+refuses_a_changed_palette() {
+    cp "$here/../../examples/knight.png" broken.png
+    printf '\x01' | dd of=broken.png bs=1 seek=45 conv=notrunc status=none
+    expect 1 "$@"
+    [[ $(cat "$work/stderr") = "broken.png: byte "*": the PLTE chunk's CRC is 0x"*", its type and data give 0x"* &&
+        ! -s $work/stdout ]] || fail "palslots $*, a changed byte of the palette: $(cat "$work/stderr")"
+}
+
 # --- recolor
 
 case_recolor_keeps_every_byte_of_indexed_art_but_the_palette() {
@@ -121,6 +133,9 @@ alpha = [(r, g, b, 255 if i % 3 else 70) for i, (r, g, b) in enumerate(pixels)] 
 image = Image.new("RGBA", (len(alpha), 1))
 image.putdata(alpha)
 image.save("drawn-alpha.png")
+image = Image.new("RGB", (17, 1))
+image.putdata(pixels[:17])
+image.save("drawn-one.png")
 PY
     expect 1 recolor game.bin drawn.png --slot 11
     stderr_is "drawn.png: the art is RGB, not indexed: name the slot it is drawn in (--from M)"
@@ -130,6 +145,8 @@ PY
     expect 0 recolor game.bin drawn-alpha.png --slot 11 --from 4 --output out.png
     # The fully transparent pixel shows no color and is not counted.
     stderr_is "drawn-alpha.png: 2 pixels are in none of slot 4's colors and kept their own"
+    expect 0 recolor game.bin drawn-one.png --slot 11 --from 4
+    stderr_is "drawn-one.png: 1 pixel is in none of slot 4's colors and kept its own"
     pillow <<'PY'
 from_colors, to = slot(4), slot(11)
 def expected(color):
@@ -141,6 +158,39 @@ for art, new, mode in (("drawn.png", "drawn-11.png", "RGB"), ("drawn-alpha.png",
         assert became[:3] == expected(was[:3]), (was, became)
         assert became[3:] == was[3:], "alpha changed"
 PY
+}
+
+# Each warning of pixels that kept their own colors, of art with one such
+# pixel: recolor's and sheet's, of drawn art and of indexed art, and
+# remap's of a translucent pixel.
+case_recolor_sheet_and_remap_warn_of_one_pixel_as_one() {
+    need_pillow
+    numbered game.bin 1024
+    slots_json game.bin
+    pillow <<'PY'
+drawn = slot(4) + [(1, 2, 3)]
+image = Image.new("RGB", (len(drawn), 1))
+image.putdata(drawn)
+image.save("drawn.png")
+image = Image.new("RGBA", (len(drawn), 1))
+image.putdata([c + (70 if k == 0 else 255,) for k, c in enumerate(drawn)])
+image.save("translucent.png")
+image = Image.new("P", (17, 1))
+image.putpalette([v for i in range(17) for v in (i * 9, 40, 200)])
+image.putdata(list(range(17)))
+image.save("indexed.png", bits=8)
+PY
+    local args want
+    while IFS='|' read -r args want; do
+        # shellcheck disable=SC2086  # the words of a row
+        expect 0 $args
+        stderr_is "$want"
+    done <<'ROWS'
+sheet game.bin drawn.png --from 4 --output out.png|drawn.png: 1 pixel of each tile is in none of slot 4's colors and kept its own
+recolor game.bin indexed.png --slot 11 --output out.png|indexed.png: 1 pixel uses palette entries 16 and above, which kept the art's colors
+sheet game.bin indexed.png --output out.png|indexed.png: 1 pixel of each tile uses palette entries 16 and above, which kept the art's colors
+remap game.bin translucent.png --slot 3 --output out.png|translucent.png: 1 pixel of alpha below 128, indexed by color as if opaque (--transparent K makes it index K, transparent)
+ROWS
 }
 
 case_recolor_refuses_to_write_over_its_inputs() {
@@ -181,12 +231,7 @@ case_recolor_and_sheet_errors() {
         fail "--slot 16: $(head -1 "$work/stderr")"
     expect 1 recolor game.bin knight.png --slot 1 --from 2
     stderr_is "knight.png: the art is indexed: its pixel index i shows color i of the slot, so it takes no slot it is drawn in"
-    # A changed byte of the palette: the CRC check names the byte and chunk.
-    cp knight.png broken.png
-    printf '\x01' | dd of=broken.png bs=1 seek=45 conv=notrunc status=none
-    expect 1 recolor game.bin broken.png --slot 1
-    [[ $(cat "$work/stderr") = "broken.png: byte "*": the PLTE chunk's CRC is 0x"*", its type and data give 0x"* ]] ||
-        fail "a broken PLTE: $(cat "$work/stderr")"
+    refuses_a_changed_palette recolor game.bin broken.png --slot 1
     expect 1 sheet game.bin game.bin
     stderr_is "game.bin: byte 0: not a PNG image (its first 8 bytes are not the PNG signature)"
     expect 1 recolor game.bin missing.png --slot 1
@@ -444,7 +489,7 @@ PY
     for view in protan deutan tritan value; do
         expect 0 recolor vision.bin idx.png --slot 7 --vision "$view" --output "idx-$view.png"
         expect 0 recolor vision.bin drawn.png --slot 7 --from 2 --vision "$view" --output "drawn-$view.png"
-        stderr_is "drawn.png: 1 pixel are in none of slot 2's colors and kept their own"
+        stderr_is "drawn.png: 1 pixel is in none of slot 2's colors and kept its own"
         expect 0 sheet vision.bin idx.png --vision "$view" --output "sheet-$view.png"
         pillow "$view" <<'PY'
 from vision import seen, near
@@ -648,11 +693,7 @@ ROWS
     [[ $(cat "$work/stderr") = "palslots: missing.png: cannot be read: "* ]] || fail "missing art: $(cat "$work/stderr")"
     expect 1 check vision.bin --art vision.bin
     stderr_is "vision.bin: byte 0: not a PNG image (its first 8 bytes are not the PNG signature)"
-    cp knight.png broken.png
-    printf '\x01' | dd of=broken.png bs=1 seek=45 conv=notrunc status=none
-    expect 1 check vision.bin --art broken.png --json
-    [[ $(cat "$work/stderr") = "broken.png: byte "*": the PLTE chunk's CRC is 0x"* && ! -s $work/stdout ]] ||
-        fail "broken art: $(cat "$work/stderr")"
+    refuses_a_changed_palette check vision.bin --art broken.png --json
 }
 
 # usage_rows: each row of standard input, MESSAGE|ARGS, is a usage error of
@@ -801,11 +842,7 @@ ROWS
     stderr_is "game.bin: is game.bin itself: nothing was written"
     expect 1 remap knight.png knight.png --slot 2 --output out.png
     stderr_is "knight.png: is a PNG image, not a custom-palette file (remap's FILE is the custom-palette file, ART.png comes after it): nothing was written"
-    cp knight.png broken.png
-    printf '\x01' | dd of=broken.png bs=1 seek=45 conv=notrunc status=none
-    expect 1 remap game.bin broken.png --slot 1
-    [[ $(cat "$work/stderr") = "broken.png: byte "*": the PLTE chunk's CRC is 0x"*", its type and data give 0x"* ]] ||
-        fail "a broken PLTE: $(cat "$work/stderr")"
+    refuses_a_changed_palette remap game.bin broken.png --slot 1
     [[ -z $(find . -name 'broken-*' -o -name 'out.png' -o -name '*.replace*') ]] ||
         fail "a refused remap wrote $(find . -name 'broken-*' -o -name 'out.png' -o -name '*.replace*')"
     cmp -s knight.png knight-kept.png || fail "a refused remap changed the art"

@@ -312,6 +312,14 @@ case_unpack_of_many_files_stops_before_the_renames() {
     stderr_is "palslots: out/b-4.pal: cannot be written: Input/output error (the 20 files before it were written; the rest were left as they were)"
     [[ $(find out -type f | wc -l) = 20 && ! -e out/b-4.pal && -s out/b-3.pal && $(cat out/a-0.pal) != old ]] ||
         fail "unpack with its 21st rename failing left $(find out -type f | sort | tr '\n' ' ')"
+    # After one: that one file is in place.
+    mkdir one
+    strace -f -o /dev/null -e inject=rename,renameat,renameat2:error=EIO:when=2 "${tool[@]}" unpack a.bin \
+        --output-dir one >"$work/stdout" 2>"$work/stderr"
+    status=$?
+    [[ $status = 1 ]] || fail "unpack with its 2nd rename failing: exit status $status, expected 1"
+    stderr_is "palslots: one/a-1.pal: cannot be written: Input/output error (the 1 file before it was written; the rest were left as they were)"
+    [[ $(find one -type f) = one/a-0.pal ]] || fail "unpack with its 2nd rename failing left $(find one -type f | sort | tr '\n' ' ')"
 }
 
 case_unpack_shows_its_progress_on_a_terminal_only() {

@@ -2805,6 +2805,15 @@ class PageTest(unittest.TestCase):
         self.driver.find_element(By.CSS_SELECTOR, "[data-undo]").click()
         self.assertEqual(self.art_pixels()[0][unique * 4:unique * 4 + 3], list(slot3[unique]))
         self.assertNotIn("none", self.art_status())
+        # One pixel in none of them is said in the singular.
+        self.assertNotIn((1, 2, 3), slot3)
+        art.putpixel((unique % 4, unique // 4), (1, 2, 3))
+        path = os.path.join(self.files, "one.png")
+        art.save(path)
+        self.choose_art(path)
+        Select(self.driver.find_element(By.ID, "art-from")).select_by_value("3")
+        self.assertIn("one.png: 4 × 4 pixels, drawn in slot 3's colors. 1 pixel is in none of them and keeps its own.",
+                      self.art_status())
 
     def test_files_dropped_with_the_art_on_its_panel_are_said_to_be_ignored(self):
         with open(self.KNIGHT, "rb") as handle:
