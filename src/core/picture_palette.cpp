@@ -23,6 +23,8 @@ namespace {
 
 // Above this many distinct colors the seed and k-means work over bins.
 constexpr std::size_t BINNING_FROM = 8192;
+// Up to this many distinct colors (40 MB of them) each is worked out once.
+constexpr std::size_t SAMPLES_KEPT_UP_TO = std::size_t{1} << 20U;
 constexpr unsigned BIN_BITS = 5;   // the high bits a channel that name a bin
 constexpr int MEAN_ROUNDS = 100;   // k-means rounds at most, to the weighted means
 constexpr int MEDIAN_ROUNDS = 10;  // rounds towards the weighted medians
@@ -50,11 +52,47 @@ rgb_color color_of(std::uint32_t key)
             static_cast<std::uint8_t>(key)};
 }
 
-// The distinct colors of the opaque pixels, in key order, each weighed by
-// its count.
-std::vector<sample> opaque_colors(const rgba_pixels& image, std::uint64_t& opaque)
+// The distinct colors of a picture's opaque pixels, in key order, each
+// weighed by its count: as samples while there are at most
+// SAMPLES_KEPT_UP_TO of them; past that as the sorted keys of the pixels,
+// 4 bytes a pixel, each color's sample made anew at each pass over them (a
+// sample takes 40 bytes: 640 MB for a picture of 16 million colors).
+struct picture_colors {
+    std::vector<sample> kept;
+    std::vector<std::uint32_t> keys;  // sorted, when the samples are not kept
+    std::size_t distinct = 0;
+    std::uint64_t opaque = 0;
+};
+
+// Calls `use` with each distinct color of the sorted `keys` as a sample.
+template <typename Use>
+void for_each_run(std::span<const std::uint32_t> keys, Use use)
 {
-    std::vector<std::uint32_t> keys;
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t end = i + 1;
+        while (end < keys.size() && keys[end] == keys[i]) {
+            ++end;
+        }
+        use(sample{oklab_from_rgb(color_of(keys[i])), static_cast<double>(end - i), keys[i]});
+        i = end;
+    }
+}
+
+// Calls `use` with each of `colors`, in key order.
+template <typename Use>
+void for_each_color(const picture_colors& colors, Use use)
+{
+    if (colors.keys.empty()) {
+        std::for_each(colors.kept.begin(), colors.kept.end(), use);
+    } else {
+        for_each_run(colors.keys, use);
+    }
+}
+
+picture_colors opaque_colors(const rgba_pixels& image)
+{
+    picture_colors colors;
+    std::vector<std::uint32_t>& keys = colors.keys;
     keys.reserve(image.pixels.size() / 4);
     const std::vector<std::uint8_t>& p = image.pixels;
     for (std::size_t i = 0; i + 3 < p.size(); i += 4) {
@@ -62,23 +100,23 @@ std::vector<sample> opaque_colors(const rgba_pixels& image, std::uint64_t& opaqu
             keys.push_back(key_of(p[i], p[i + 1], p[i + 2]));
         }
     }
-    opaque = keys.size();
+    colors.opaque = keys.size();
     radix_sort<12>(keys, 0);  // the 24 bits of the keys
-    std::vector<sample> colors;
-    for (std::size_t i = 0; i < keys.size();) {
-        std::size_t end = i + 1;
-        while (end < keys.size() && keys[end] == keys[i]) {
-            ++end;
-        }
-        colors.push_back({oklab_from_rgb(color_of(keys[i])), static_cast<double>(end - i), keys[i]});
-        i = end;
+    colors.distinct = keys.empty() ? 0U : 1U;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        colors.distinct += keys[i] != keys[i - 1] ? 1U : 0U;
+    }
+    if (colors.distinct <= SAMPLES_KEPT_UP_TO) {
+        colors.kept.reserve(colors.distinct);
+        for_each_run(keys, [&colors](const sample& s) { colors.kept.push_back(s); });
+        keys = {};
     }
     return colors;
 }
 
 // The colors binned by their BIN_BITS high bits a channel: each bin at its
 // members' weighted mean, weighing their sum, keyed by its first member.
-std::vector<sample> binned(std::span<const sample> colors)
+std::vector<sample> binned(const picture_colors& colors)
 {
     constexpr unsigned DROP = 8 - BIN_BITS;
     struct sum {
@@ -89,7 +127,7 @@ std::vector<sample> binned(std::span<const sample> colors)
         std::uint32_t key = 0;
     };
     std::vector<sum> bins(std::size_t{1} << (3 * BIN_BITS));
-    for (const sample& s : colors) {
+    for_each_color(colors, [&bins](const sample& s) {
         const std::uint32_t bin = ((s.key >> (16U + DROP)) << (2 * BIN_BITS)) |
                                   (((s.key >> (8U + DROP)) & ((1U << BIN_BITS) - 1)) << BIN_BITS) |
                                   ((s.key >> DROP) & ((1U << BIN_BITS) - 1));
@@ -101,7 +139,7 @@ std::vector<sample> binned(std::span<const sample> colors)
         into.a += s.lab.a * s.weight;
         into.b += s.lab.b * s.weight;
         into.weight += s.weight;
-    }
+    });
     std::vector<sample> out;
     for (const sum& bin : bins) {
         if (bin.weight > 0.0) {
@@ -416,9 +454,9 @@ void sort_dark_to_light(std::vector<rgb_color>& colors)
 
 // The mean distance, times 100, of `colors` (exact, each weighed by its
 // count) to their nearest of `palette`.
-double mean_error_of(std::span<const sample> colors, std::span<const rgb_color> palette, std::uint64_t opaque)
+double mean_error_of(const picture_colors& colors, std::span<const rgb_color> palette)
 {
-    if (colors.empty() || palette.empty() || opaque == 0) {
+    if (colors.opaque == 0 || palette.empty()) {
         return 0.0;
     }
     std::vector<oklab_color> labs;
@@ -427,16 +465,16 @@ double mean_error_of(std::span<const sample> colors, std::span<const rgb_color> 
     }
     const center_order order = ordered(labs);
     double total = 0.0;
-    for (const sample& s : colors) {
+    for_each_color(colors, [&](const sample& s) {
         total += std::sqrt(squared_distance(s.lab, labs[nearest(s.lab, labs, order)])) * s.weight;
-    }
-    return total / static_cast<double>(opaque) * 100.0;
+    });
+    return total / static_cast<double>(colors.opaque) * 100.0;
 }
 
-std::vector<rgb_color> reduced(std::span<const sample> colors, std::size_t count)
+std::vector<rgb_color> reduced(const picture_colors& colors, std::size_t count)
 {
-    std::vector<sample> samples =
-        colors.size() > BINNING_FROM ? binned(colors) : std::vector<sample>(colors.begin(), colors.end());
+    // Few enough colors to be binned are kept as samples.
+    std::vector<sample> samples = colors.distinct > BINNING_FROM ? binned(colors) : colors.kept;
     std::vector<oklab_color> centers = seeded_centers(samples, count);
     k_means(samples, centers, false, MEAN_ROUNDS);
     k_means(samples, centers, true, MEDIAN_ROUNDS);
@@ -457,23 +495,22 @@ picture_palette palette_of_pixels(const rgba_pixels& image, std::size_t count)
         result.error = "a palette from a picture has 1 to 16 colors";
         return result;
     }
-    const std::vector<sample> colors = opaque_colors(image, result.opaque);
-    result.distinct = colors.size();
-    if (colors.empty()) {
+    const picture_colors colors = opaque_colors(image);
+    result.opaque = colors.opaque;
+    result.distinct = colors.distinct;
+    if (colors.opaque == 0) {
         result.error = "the image has no opaque pixel (of alpha 128 or more) to take colors from";
         return result;
     }
-    if (colors.size() <= count) {
-        for (const sample& s : colors) {
-            result.colors.push_back(color_of(s.key));
-        }
+    if (result.distinct <= count) {
+        for_each_color(colors, [&result](const sample& s) { result.colors.push_back(color_of(s.key)); });
     } else {
         result.colors = reduced(colors, count);
     }
     sort_dark_to_light(result.colors);
     const rgb_color lightest = result.colors.back();  // a copy: the resize may move the colors
     result.colors.resize(count, lightest);
-    result.mean_error = mean_error_of(colors, result.colors, result.opaque);
+    result.mean_error = mean_error_of(colors, result.colors);
     return result;
 }
 
@@ -495,7 +532,5 @@ picture_palette palette_from_picture(std::span<const std::uint8_t> png, std::siz
 
 double mean_palette_error(const rgba_pixels& image, std::span<const rgb_color> colors)
 {
-    std::uint64_t opaque = 0;
-    const std::vector<sample> distinct = opaque_colors(image, opaque);
-    return mean_error_of(distinct, colors, opaque);
+    return mean_error_of(opaque_colors(image), colors);
 }

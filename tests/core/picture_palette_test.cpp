@@ -329,4 +329,43 @@ TEST(PictureColors, GiveTheSameBytesOnEveryCompiler)
     EXPECT_EQ(palettes_digest(), 0x30cc0b53b38e3be9ULL);
 }
 
+// A picture of more distinct colors than are worked out once each (over a
+// million, a color a pixel, spread over the whole cube): its colors are
+// made anew from the sorted pixels at each pass, and give what they gave
+// when every picture's colors were kept, this digest of palettes of 16 and
+// of 5 colors with their figures.
+TEST(PictureColors, APictureOfOverAMillionColorsGivesWhatItsColorsKeptGave)
+{
+    constexpr std::uint32_t width = 1100;
+    constexpr std::uint32_t height = 1000;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(std::size_t{width} * height * 4);
+    for (std::uint32_t i = 0; i < width * height; ++i) {
+        const std::uint32_t key = (i * 15U) & 0xffffffU;
+        add_pixel(rgba,
+                  {static_cast<std::uint8_t>(key >> 16U), static_cast<std::uint8_t>(key >> 8U),
+                   static_cast<std::uint8_t>(key)},
+                  255);
+    }
+    const rgba_pixels picture = pixels_of(width, height, rgba);
+    std::uint64_t hash = 14695981039346656037ULL;
+    const auto mix = [&hash](std::uint8_t byte) { hash = (hash ^ byte) * 1099511628211ULL; };
+    for (const std::size_t count : {16U, 5U}) {
+        const picture_palette made = palette_of_pixels(picture, count);
+        EXPECT_EQ(made.distinct, std::size_t{width} * height);
+        for (const rgb_color& c : made.colors) {
+            mix(c.red);
+            mix(c.green);
+            mix(c.blue);
+        }
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &made.mean_error, sizeof bits);
+        for (int k = 0; k < 8; ++k) {
+            mix(static_cast<std::uint8_t>(bits >> (8 * k)));
+        }
+        EXPECT_EQ(made.mean_error, mean_palette_error(picture, made.colors));
+    }
+    EXPECT_EQ(hash, 0xddd1e64b77dd5b9cULL);
+}
+
 }  // namespace
