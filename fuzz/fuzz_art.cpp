@@ -8,8 +8,8 @@
 // show as its file says. The check's reading of the colors art uses
 // (slot_check.h) takes the same art exactly when the recoloring does, and
 // what a viewer sees of every art made (art_vision.h) is a PNG of the same
-// size and kind, indexed art of the same bytes but its palette's, a sheet
-// each pixel of the plain sheet as that viewer sees it.
+// size and kind, indexed art of the same bytes but its palette's, other art
+// and a sheet each pixel of the plain one as that viewer sees it.
 //
 // Input layout: byte 0 chooses the target slot (mod 16; the view seen, mod
 // 4) and, in its high bits, the slot the art is drawn in (none when they are

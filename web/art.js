@@ -1,7 +1,7 @@
 // The art panel: a PNG shown in a slot's colors, or in all 16 at once (the
-// sheet), drawn anew with every change to the colors; the swatch a pixel
-// uses; the selected color's pixels blinking; and the recolored art as a
-// download; the sheet's tiles numbered, the selected slot's marked; and a
+// sheet), drawn anew with every change to the colors, as the viewer chosen
+// in Seen as sees them; the swatch a pixel uses; the selected color's pixels
+// blinking; and the recolored art as a download, seen or not; the sheet's tiles numbered, the selected slot's marked; and a
 // keyboard cursor over the art's pixels. The core (web/art_view.cpp) reads
 // the art and gives every pixel and byte: the page only puts the RGBA
 // pixels of the part in view on a canvas that web/art_frame.js scales by a
@@ -12,7 +12,7 @@ import {
   artCanvas, artCursor, artDownload, artFind, artFrame, artFrom, artFromLabel, artMakers, artPanel, artPixel,
   artSheet, artSlot, artStatus, artTiles, artVision, artDownloadSeen,
 } from "./elements.js";
-import { paintTile } from "./art_tiles.js";
+import { forgetPainted, paintTile } from "./art_tiles.js";
 import {
   byteCount, ignoredNote, named, nodes, plural, readFailure, textOf,
 } from "./status.js";
@@ -22,7 +22,7 @@ import {
  * @typedef {import("./core.js").ArtView} ArtView
  * @typedef {import("./core.js").Bytes} Bytes
  * @typedef {import("./open_file.js").OpenFile} OpenFile
- * @typedef {import("./status.js").Part} Part
+ * @typedef {import("./status.js").Piece} Piece
  */
 
 const SHEET_COLUMNS = 4; // the sheet's tiles, as the core lays them out
@@ -71,7 +71,7 @@ let shownFile = null;
 const part = document.createElement("canvas");
 
 /**
- * @param {Part[]} parts
+ * @param {Piece[]} parts
  * @param {boolean} [isError]
  */
 export function sayArt(parts, isError = false) {
@@ -224,7 +224,7 @@ function sheetFits() {
 
 /**
  * What the open art is, as drawn last: [parts, isError].
- * @returns {[Part[], boolean]}
+ * @returns {[Piece[], boolean]}
  */
 function description() {
   const { view } = art;
@@ -407,6 +407,7 @@ export function drawArt(core, file, slots = null) {
     return;
   }
   const { view } = art;
+  if (view.set_vision(artVision.value)) forgetPainted();
   const width = view.width();
   const height = view.height();
   const fromRgb = fromColors(core, file);

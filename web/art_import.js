@@ -35,7 +35,7 @@ export function remapArt(core, file, slot = artSlotShown(), note = "") {
   }
   const name = core.download_name(core.base_name(source.name), `-indexed-${slot}.png`);
   const translucent = made.translucent > 0
-    ? ` ${made.translucent} ${plural(made.translucent, "pixel", "pixels")} of alpha below 128 took the nearest color as if opaque (a transparent index makes them transparent).`
+    ? ` ${made.translucent} ${plural(made.translucent, "pixel", "pixels")} of alpha below 128 took the nearest color as if opaque (a transparent index makes ${plural(made.translucent, "it", "them")} transparent).`
     : "";
   const how = (artDither.value === "none" ? "without dithering" : `dithered by ${artDither.value}`)
     + (artTransparent.value === "-1" ? "" : `, index ${artTransparent.value} transparent`);
@@ -148,7 +148,7 @@ export async function learnFrom(core, file, chosen) {
     notes.push(` ${learned.outside} ${plural(learned.outside, "pixel", "pixels")} of palette entries 16 and above, which no slot color shows, taught nothing.`);
   }
   if (learned.disagreeing > 0) {
-    notes.push(` ${learned.disagreeing} ${plural(learned.disagreeing, "pixel", "pixels")} of another color than the one most pixels of their index have, which the slot took.`);
+    notes.push(` ${learned.disagreeing} ${plural(learned.disagreeing, "pixel", "pixels")} of another color than the one most pixels of ${plural(learned.disagreeing, "its", "their")} index have, which the slot took.`);
   }
   say(change.slots.length > 0
     ? [`Slot ${slot} learned from `, named(chosen.name), `, a recolor of `, named(open.name), ".", ...notes]

@@ -15,6 +15,11 @@
  */
 let painted = { view: null, width: 0, height: 0, from: null, tiles: [] };
 
+/** Forgets what the canvas shows: every tile is painted whole again. */
+export function forgetPainted() {
+  painted = { view: null, width: 0, height: 0, from: null, tiles: [] };
+}
+
 /**
  * @param {Uint8Array | null} a
  * @param {Uint8Array | null} b

@@ -1,8 +1,10 @@
 // The page's art panel over the core's recoloring: an ArtView holds a PNG
 // read once (its chunks and image data checked, its pixels decoded) and gives the art's
 // RGBA pixels in a slot's colors for drawing (art_canvas.h: repainting only
-// the colors that changed), the palette index a pixel shows, and the bytes
-// palslots recolor and palslots sheet write.
+// the colors that changed), as a viewer sees them too, the palette index a
+// pixel shows, which of a slot's colors it uses (as palslots check counts
+// them), and the bytes palslots recolor and palslots sheet write, with
+// --vision too.
 #include "art_canvas.h"
 #include "art_recolor.h"
 #include "art_sheet.h"
@@ -102,6 +104,10 @@ class art_view {
         result.set("outside", static_cast<double>(canvas_.outside));
         return result;
     }
+
+    // Makes viewer `view` ("normal", "protan", ...) see the pixels that keep
+    // their own colors; true when the art must be painted whole again.
+    bool set_vision(const std::string& view) { return see_art_as(canvas_, vision_named(view)); }
 
     // {pixels, outside}: as paint gives them, the pixels of the part of the
     // art from x, y, `width` by `height` pixels, cut to the art.
@@ -211,6 +217,7 @@ EMSCRIPTEN_BINDINGS(art_view)
         .function("height", &art_view::height)
         .function("opaque", &art_view::opaque)
         .function("paint", &art_view::paint)
+        .function("set_vision", &art_view::set_vision)
         .function("part", &art_view::part)
         .function("index_at", &art_view::index_at)
         .function("used", &art_view::used)

@@ -92,6 +92,8 @@
  *   (colors, from, shown): the art's RGBA pixels in the colors, where they differ from `shown`
  * @property {function(Uint8Array, Uint8Array | null, number, number, number, number): {pixels: Bytes, outside: number}} part
  *   (colors, from, x, y, width, height): those pixels of that part of the art, as paint gives them
+ * @property {function(string): boolean} set_vision
+ *   (view): the viewer ("normal", "protan", ...) who sees the pixels left in their own colors; true when that changed
  * @property {function(Uint8Array): Bytes} used
  *   (colors): which of the 16 colors the art uses, 1 a color used, as palslots check counts them
  * @property {function(number, number, Uint8Array | null): number} index_at

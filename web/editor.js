@@ -11,7 +11,7 @@ import { refresh, showChange, swatchAt, swatchOf } from "./view.js";
  * @typedef {import("./open_file.js").OpenFile} OpenFile
  * @typedef {import("./open_file.js").ColorAt} ColorAt
  * @typedef {import("./open_file.js").Step} Step
- * @typedef {import("./status.js").Part} Part
+ * @typedef {import("./status.js").Piece} Piece
  */
 
 const SWATCH_TYPE = "application/x-palconv-color"; // what a dragged swatch carries
@@ -149,7 +149,7 @@ export function redo(file) {
  * @param {OpenFile} file
  * @param {number} slot
  * @param {Uint8Array} colors  the slot's 16 colors as they are to be
- * @returns {Part[]}
+ * @returns {Piece[]}
  */
 export function putColors(file, slot, colors) {
   const change = file.change(new Map([[slot, colors]]));
@@ -165,8 +165,8 @@ export function putColors(file, slot, colors) {
  * @param {OpenFile} file
  * @param {number} slot
  * @param {import("./core.js").ImportResult} result
- * @param {Part[]} failure
- * @returns {Part[] | null}
+ * @param {Piece[]} failure
+ * @returns {Piece[] | null}
  */
 export function putPalette(file, slot, result, failure) {
   if (!result.ok) {

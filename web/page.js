@@ -325,6 +325,7 @@ function showFormats() {
 /** Draws the art afresh, in the open file's colors. */
 function redrawArt() {
   drawArt(core, current);
+  if (current) drawCheck(current);
 }
 
 /**

@@ -9,7 +9,7 @@ import { named, nodes, say } from "./status.js";
 /**
  * @typedef {import("./open_file.js").OpenFile} OpenFile
  * @typedef {import("./core.js").PalconvCore} PalconvCore
- * @typedef {import("./status.js").Part} Part
+ * @typedef {import("./status.js").Piece} Piece
  */
 
 const LINK_KEY = "#colors=";
@@ -17,14 +17,14 @@ const LINK_KEY = "#colors=";
 /**
  * The colors a slot's Paste puts in, and where they come from ("slot 3 of
  * NAME", "the link"); null when none was copied.
- * @type {{colors: Uint8Array, source: Part[]} | null}
+ * @type {{colors: Uint8Array, source: Piece[]} | null}
  */
 let held = null;
 
 /**
  * @param {PalconvCore} core
  * @param {Uint8Array} colors
- * @param {Part[]} source
+ * @param {Piece[]} source
  */
 function hold(core, colors, source) {
   held = { colors, source };

@@ -5,7 +5,7 @@ import { statusLine } from "./elements.js";
 
 /**
  * A part of a sentence: text, a file name to isolate, or a node.
- * @typedef {string | {name: string} | Node} Part
+ * @typedef {string | {name: string} | Node} Piece
  */
 
 /**
@@ -25,7 +25,7 @@ export function isolated(name) {
 }
 
 /**
- * @param {Part[]} parts
+ * @param {Piece[]} parts
  * @returns {(string | Node)[]}
  */
 export function nodes(parts) {
@@ -42,7 +42,7 @@ export function nodes(parts) {
 
 /**
  * The text `parts` show.
- * @param {Part[]} parts
+ * @param {Piece[]} parts
  */
 export function textOf(parts) {
   return parts.map((part) => (typeof part === "string" ? part : part instanceof Node ? part.textContent : part.name))
@@ -50,7 +50,7 @@ export function textOf(parts) {
 }
 
 /**
- * @param {Part | Part[]} parts
+ * @param {Piece | Piece[]} parts
  * @param {boolean} [isError]
  */
 export function say(parts, isError = false) {
@@ -131,7 +131,7 @@ export function ignoredNote(count) {
  * change filled (always one run of slots: those before the slot changed).
  * @param {string} fileName
  * @param {number[]} filled
- * @returns {Part[]}
+ * @returns {Piece[]}
  */
 export function filledNote(fileName, filled) {
   if (filled.length === 0) return [];

@@ -180,7 +180,7 @@ export function refresh(file, slots = null) {
     }
   }
   saveWhole.hidden = false;
-  /** @type {import("./status.js").Part[]} */
+  /** @type {import("./status.js").Piece[]} */
   const label = ["Download ", file.hasChanges() ? "changed " : "", named(file.file.name)];
   if (file.hasUnsavedChanges()) label.push(" (not downloaded yet)");
   if (saveWhole.textContent !== textOf(label)) saveWhole.replaceChildren(...nodes(label));

@@ -1,6 +1,8 @@
 // The art as the page draws it, repainted color by color (art_canvas.h).
 #include "art_canvas.h"
 
+#include "art_vision.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -35,7 +37,8 @@ std::uint8_t class_of(const art_canvas& canvas, std::size_t i, const slot_colors
 }
 
 // Finds every pixel's class anew, `from` as art_canvas.h takes it; the
-// drawn pixels start as the art's own, classes 16 and above in their colors.
+// drawn pixels start as the art's own, classes 16 and above in their colors,
+// those of no class as the canvas's viewer sees them.
 void classify(art_canvas& canvas, const slot_colors& from)
 {
     const std::size_t count = std::size_t{canvas.art.width} * canvas.art.height;
@@ -51,6 +54,10 @@ void classify(art_canvas& canvas, const slot_colors& from)
     canvas.outside = 0;
     canvas.drawn = canvas.art;
     std::vector<std::uint8_t>& p = canvas.drawn.pixels;
+    std::optional<seen_colors> seen;
+    if (canvas.view) {
+        seen = make_seen_colors(*canvas.view);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t k = class_of(canvas, i, from);
         classes[i] = k;
@@ -65,12 +72,16 @@ void classify(art_canvas& canvas, const slot_colors& from)
             continue;
         }
         canvas.outside += p[i * 4 + 3] != 0 ? 1U : 0U;
+        rgb_color color{p[i * 4], p[i * 4 + 1], p[i * 4 + 2]};
         if (canvas.indexed) {
-            const rgb_color color = k < canvas.palette.size() ? canvas.palette[k] : rgb_color{};
-            p[i * 4] = color.red;
-            p[i * 4 + 1] = color.green;
-            p[i * 4 + 2] = color.blue;
+            color = k < canvas.palette.size() ? canvas.palette[k] : rgb_color{};
         }
+        if (seen) {
+            color = seen_in(*seen, color);
+        }
+        p[i * 4] = color.red;
+        p[i * 4 + 1] = color.green;
+        p[i * 4 + 2] = color.blue;
     }
     for (std::size_t k = 0; k < SLOT_COLORS; ++k) {
         canvas.starts[k + 1] = canvas.starts[k] + sizes[k];
@@ -99,6 +110,17 @@ art_canvas make_art_canvas(rgba_pixels art, bool indexed, std::vector<rgb_color>
     canvas.indexed = indexed;
     canvas.palette = std::move(palette);
     return canvas;
+}
+
+bool see_art_as(art_canvas& canvas, const std::optional<vision>& view)
+{
+    if (canvas.view == view) {
+        return false;
+    }
+    canvas.view = view;
+    canvas.drawn.pixels.clear();  // classified and painted anew
+    canvas.held.reset();
+    return true;
 }
 
 void classify_art(art_canvas& canvas, const slot_colors& to, const std::optional<slot_colors>& from)

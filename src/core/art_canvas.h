@@ -6,9 +6,12 @@
 // Each pixel is of a class: indexed art's pixel of index i is of class i;
 // another art's pixel of color k of `from` (the first k) is of class k, and
 // any other of none, keeping its own color. A class of 16 and above keeps
-// the art's palette entry, black past it, and is drawn once.
+// the art's palette entry, black past it, and is drawn once. Seen by a
+// viewer (art_vision.h), the colors given are the ones seen, and the
+// pixels that keep their own are drawn in them as seen.
 #pragma once
 
+#include "color_vision.h"
 #include "palette.h"
 #include "palette_reading.h"
 #include "png_pixels.h"
@@ -39,11 +42,17 @@ struct art_canvas {
         starts{};  // class k's pixels: order[starts[k]] to order[starts[k + 1]]
     std::array<art_extent, SLOT_COLORS> extents{};  // the least rectangle holding class k's pixels
     std::uint64_t outside = 0;                      // pixels not fully transparent in no slot color
+    std::optional<vision> view;                     // who sees the pixels that keep their own colors
 };
 
 // The canvas of `art`, decoded as art_indices gives indexed art (with its
 // palette) or as decode_png_pixels gives any other; nothing painted yet.
 art_canvas make_art_canvas(rgba_pixels art, bool indexed, std::vector<rgb_color> palette);
+
+// Makes `view` (none for normal vision) see the pixels that keep their own
+// colors: false when it already does, true when the canvas must be painted
+// whole again.
+bool see_art_as(art_canvas& canvas, const std::optional<vision>& view);
 
 // Paints `canvas.drawn` in the colors `to` (non-indexed art drawn in
 // `from`), repainting only the pixels whose color changes.

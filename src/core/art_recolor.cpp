@@ -3,7 +3,6 @@
 #include "art_recolor.h"
 
 #include "art_vision.h"
-#include "byte_order.h"
 #include "png_image_data.h"
 #include "text_lines.h"
 
@@ -44,12 +43,7 @@ art_recoloring swapped_palette(std::span<const std::uint8_t> art, const png_chun
         result.bytes[data + 3 * i + 1] = to[i].green;
         result.bytes[data + 3 * i + 2] = to[i].blue;
     }
-    const std::uint32_t crc =
-        png_crc(std::span(result.bytes).subspan(palette.at + 4, 4 + std::size_t{palette.length}));
-    std::vector<std::uint8_t> crc_bytes;
-    append_u32(crc_bytes, crc);
-    std::copy(crc_bytes.begin(), crc_bytes.end(),
-              result.bytes.begin() + static_cast<std::ptrdiff_t>(data + palette.length));
+    renew_png_crc(result.bytes, palette);
     return result;
 }
 

@@ -13,6 +13,24 @@
 #include <cstdint>
 #include <vector>
 
+// Colors as a viewer sees them, each worked out once while it stays in a
+// table of the colors last seen, a place a color, found by its key's hash:
+// art has far fewer colors than pixels, and 16 million distinct ones take
+// no more room.
+struct seen_colors {
+    struct entry {
+        std::uint32_t key = UINT32_MAX;  // no color's: a key has 24 bits
+        rgb_color seen;
+    };
+    vision view = vision::value;
+    std::vector<entry> table;
+};
+
+seen_colors make_seen_colors(vision view);
+
+// `color` as `seen.view` sees it.
+rgb_color seen_in(seen_colors& seen, const rgb_color& color);
+
 // Each entry of `png`'s PLTE chunk `palette` as `view` sees it, the
 // chunk's CRC made anew.
 void see_palette(std::vector<std::uint8_t>& png, const png_chunk& palette, vision view);

@@ -109,7 +109,7 @@ picture_colors opaque_colors(const rgba_pixels& image)
     if (colors.distinct <= SAMPLES_KEPT_UP_TO) {
         colors.kept.reserve(colors.distinct);
         for_each_run(keys, [&colors](const sample& s) { colors.kept.push_back(s); });
-        keys = {};
+        std::vector<std::uint32_t>().swap(keys);  // their memory freed
     }
     return colors;
 }
@@ -473,7 +473,7 @@ double mean_error_of(const picture_colors& colors, std::span<const rgb_color> pa
 
 std::vector<rgb_color> reduced(const picture_colors& colors, std::size_t count)
 {
-    // Few enough colors to be binned are kept as samples.
+    // Colors too few to be binned are always kept as samples.
     std::vector<sample> samples = colors.distinct > BINNING_FROM ? binned(colors) : colors.kept;
     std::vector<oklab_color> centers = seeded_centers(samples, count);
     k_means(samples, centers, false, MEAN_ROUNDS);

@@ -6,7 +6,9 @@
 // Only the opaque pixels count, those of alpha 128 or more; the others show
 // little or nothing of their color. The opaque pixels' distinct colors are
 // counted first, each then weighed by its count, so the work grows with the
-// colors of the picture, not its pixels. A picture of at most as many
+// colors of the picture, not its pixels (past a million colors, each pass
+// goes over the picture's pixels sorted by color, 4 bytes a pixel, rather
+// than keep 40 bytes a color). A picture of at most as many
 // distinct opaque colors as asked gives exactly those. Any other is reduced
 // in three steps:
 //

@@ -83,7 +83,8 @@ int learn(const arguments& args)
     }
     if (lesson.disagreeing > 0) {
         say(name_text(recolor) + ": " + pixels_text(lesson.disagreeing) +
-            " of another color than the one most pixels of their index have, which the slot took");
+            " of another color than the one most pixels of " + (lesson.disagreeing == 1 ? "its" : "their") +
+            " index have, which the slot took");
     }
     return EXIT_SUCCESS;
 }

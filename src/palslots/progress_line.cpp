@@ -54,7 +54,7 @@ void show_progress(std::string_view doing, std::size_t done, std::size_t total)
     // Built by appending: g++ 12 warns falsely of overlapping copies in "\r" + text.
     std::string text = "\rpalslots: ";
     text.append(doing).append(" ").append(std::to_string(done)).append(" of ").append(std::to_string(total));
-    text.append(" files");
+    text.append(total == 1 ? " file" : " files");
     const std::size_t width = text.size() - 1;
     if (width < state.width) {
         text.append(state.width - width, ' ');

@@ -884,7 +884,7 @@ image.save("knight-painted.png")
 PY
     cp learned.bin in-place.bin
     expect 0 learn in-place.bin knight.png knight-painted.png --slot 9
-    stderr_is "knight-painted.png: 1 pixel of another color than the one most pixels of their index have, which the slot took"
+    stderr_is "knight-painted.png: 1 pixel of another color than the one most pixels of its index have, which the slot took"
     cmp -s in-place.bin learned.bin || fail "one pixel in another color changed the slot"
 }
 

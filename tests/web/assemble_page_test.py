@@ -197,6 +197,11 @@ class AssembleTest(unittest.TestCase):
         with open(copier, "w", encoding="utf-8") as handle:
             handle.write('#!/bin/sh\nexec cat "$3"\n')
         os.chmod(copier, 0o755)
+        # A zlib stream, of other bytes than it was given.
+        other = os.path.join(os.path.dirname(copier), "other")
+        with open(other, "w", encoding="utf-8") as handle:
+            handle.write(f"#!{PYTHON}\nimport sys, zlib\nsys.stdout.buffer.write(zlib.compress(b'other'))\n")
+        os.chmod(other, 0o755)
         cases = [
             ("no esbuild", "/nonexistent/esbuild", {},
              "assemble_page.py: cannot run /nonexistent/esbuild to minify the page: No such file or directory "
@@ -208,6 +213,8 @@ class AssembleTest(unittest.TestCase):
             ("a zopfli that gives what it was given", esbuild, {},
              f"assemble_page.py: {copier} gave no zlib stream: Error -3 while decompressing data: incorrect header "
              "check\n", copier),
+            ("a zopfli that deflates other bytes", esbuild, {},
+             f"assemble_page.py: {other} gave a zlib stream of other bytes than it was given\n", other),
         ]
         for what, program, changed, message, *zopfli in cases:
             with self.subTest(what=what):

@@ -709,9 +709,10 @@ class PageTest(unittest.TestCase):
         expected = self.color_bytes(original, 2, 7, (255, 128, 0))
         self.assertTrue(self.is_changed(2))
         self.assertFalse(self.is_changed(1))
-        self.assertIn("not downloaded yet", self.driver.find_element(By.ID, "download-file").text)
+        self.assertEqual(self.driver.find_element(By.ID, "download-file").text,
+                         "Download changed edit.bin (not downloaded yet)")
         self.assertEqual(self.whole_file("edit.bin"), expected)
-        self.assertNotIn("not downloaded yet", self.driver.find_element(By.ID, "download-file").text)
+        self.assertEqual(self.driver.find_element(By.ID, "download-file").text, "Download changed edit.bin")
         for bad in ("#ff80", "zzzzzz", "#ff80000", ""):
             with self.subTest(bad=bad):
                 self.set_hex(bad)
@@ -1762,10 +1763,27 @@ class PageTest(unittest.TestCase):
             seen = self.palslots("recolor", self.RAMPS, rgb, "--slot", "5", "--from", "2", "--vision", "deutan")
             self.check_shown_as(seen)
             self.assertEqual(self.download_seen("knight rgb-5.png"), seen)
+        with self.subTest(art="pixels in none of the slot's colors", view="deutan"):
+            # They keep their own colors, and show them as the viewer sees them, in the slot and in the sheet.
+            odd = Image.open(rgb).convert("RGBA")
+            for x, color in ((4, (255, 0, 0, 255)), (5, (0, 200, 40, 255)), (6, (250, 120, 0, 255))):
+                odd.putpixel((x, 8), color)
+            odd_path = os.path.join(self.files, "knight odd.png")
+            odd.save(odd_path)
+            self.choose_art(odd_path)
+            Select(self.driver.find_element(By.ID, "art-from")).select_by_value("2")
+            Select(self.driver.find_element(By.ID, "art-slot")).select_by_value("5")
+            self.check_shown_as(self.palslots("recolor", self.RAMPS, odd_path, "--slot", "5", "--from", "2",
+                                              "--vision", "deutan"))
+            self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
+            self.check_shown_as(self.palslots("recolor", self.RAMPS, odd_path, "--slot", "5", "--from", "2",
+                                              "--vision", "deutan"), (5 % 4) * 17, (5 // 4) * 17)
+            self.driver.find_element(By.CSS_SELECTOR, "[data-art-sheet]").click()
         with self.subTest(view="normal"):
             vision.select_by_visible_text("normal")
             self.assertFalse(seen_download.is_displayed())
             self.assertEqual(self.swatch(6, 3).value_of_css_property("background-color"), real)
+            self.check_shown_as(self.palslots("recolor", self.RAMPS, odd_path, "--slot", "5", "--from", "2"))
 
     def slot_rgb(self, slot, index):
         """Color `index` of slot `slot` of examples/ramps.bin as palslots shows it: [red, green, blue]."""
@@ -1813,7 +1831,14 @@ class PageTest(unittest.TestCase):
                 self.swatch(slot, 1).click()
                 self.assertEqual(self.check_findings(), self.palslots_findings(path, slot))
         with self.subTest(check="with the art"):
+            # The art's unused colors show as it opens, for the slot already selected: the knight drawn
+            # in slot 2's colors leaves slot 0's unused, the indexed knight none.
+            rgb = self.choose_rgb_knight()
+            found = self.palslots_findings(path, 0, "--art", rgb)
+            self.assertIn("Color 3: unused by the art", "\n".join(found))
+            self.assertEqual(self.check_findings(), found)
             self.choose_art(self.KNIGHT)
+            self.assertEqual(self.check_findings(), self.palslots_findings(path, 0, "--art", self.KNIGHT))
             self.swatch(11, 1).click()
             self.assertEqual(self.check_findings(), self.palslots_findings(path, 11, "--art", self.KNIGHT))
         with self.subTest(check="live with an edit"):
@@ -2556,7 +2581,7 @@ class PageTest(unittest.TestCase):
         image.save(red)
         self.learn_from(red)
         browser.wait_for(lambda: "learned from" in self.status(), "the slot learned")
-        self.assertIn("1 pixel of another color than the one most pixels of their index have", self.status())
+        self.assertIn("1 pixel of another color than the one most pixels of its index have", self.status())
         expected = self.palslots("learn", self.RAMPS, self.KNIGHT, red, "--slot", "5")
         self.assertNotEqual(expected, ramps)
         self.assertEqual(self.whole_file("ramps.bin"), expected)

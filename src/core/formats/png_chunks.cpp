@@ -197,6 +197,15 @@ std::uint32_t png_crc(std::span<const std::uint8_t> type_and_data)
     return c ^ 0xFFFFFFFFU;
 }
 
+void renew_png_crc(std::vector<std::uint8_t>& png, const png_chunk& chunk)
+{
+    const std::uint32_t crc = png_crc(std::span(png).subspan(chunk.at + 4, 4 + std::size_t{chunk.length}));
+    std::vector<std::uint8_t> bytes;
+    append_u32(bytes, crc);
+    std::copy(bytes.begin(), bytes.end(),
+              png.begin() + static_cast<std::ptrdiff_t>(chunk.at + 8 + chunk.length));
+}
+
 void append_png_chunk(std::vector<std::uint8_t>& out, const std::array<char, 4>& type,
                       std::span<const std::uint8_t> data)
 {

@@ -73,6 +73,9 @@ png_chunks read_png_chunks(std::span<const std::uint8_t> bytes);
 // The CRC-32 a chunk ends with, of its type and data bytes.
 std::uint32_t png_crc(std::span<const std::uint8_t> type_and_data);
 
+// The CRC of `chunk` of `png` made anew, after its data was changed.
+void renew_png_crc(std::vector<std::uint8_t>& png, const png_chunk& chunk);
+
 // The chunk of `type` and `data`, framed: length, type, data, CRC.
 void append_png_chunk(std::vector<std::uint8_t>& out, const std::array<char, 4>& type,
                       std::span<const std::uint8_t> data);
