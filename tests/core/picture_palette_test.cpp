@@ -287,27 +287,34 @@ rgba_pixels noisy_picture(std::uint32_t width, std::uint32_t height, std::uint32
     return pixels_of(width, height, rgba);
 }
 
+constexpr std::uint64_t FNV_START = 14695981039346656037ULL;
+
+// `hash` (FNV-1a) taken on over the colors of `made` and its figure's bits.
+void mix_palette(std::uint64_t& hash, const picture_palette& made)
+{
+    const auto mix = [&hash](std::uint8_t byte) { hash = (hash ^ byte) * 1099511628211ULL; };
+    for (const rgb_color& c : made.colors) {
+        mix(c.red);
+        mix(c.green);
+        mix(c.blue);
+    }
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &made.mean_error, sizeof bits);
+    for (int k = 0; k < 8; ++k) {
+        mix(static_cast<std::uint8_t>(bits >> (8 * k)));
+    }
+}
+
 // FNV-1a over the colors and the figure's bits of palettes of every count
 // made from pictures of few and of many colors (the latter over bins).
 std::uint64_t palettes_digest()
 {
-    std::uint64_t hash = 14695981039346656037ULL;
-    const auto mix = [&hash](std::uint8_t byte) { hash = (hash ^ byte) * 1099511628211ULL; };
+    std::uint64_t hash = FNV_START;
     const rgba_pixels pictures[] = {noisy_picture(40, 30, 1), noisy_picture(160, 120, 7), gradient(),
                                     five_colors()};
     for (const rgba_pixels& picture : pictures) {
         for (std::size_t count = 1; count <= 16; ++count) {
-            const picture_palette made = palette_of_pixels(picture, count);
-            for (const rgb_color& c : made.colors) {
-                mix(c.red);
-                mix(c.green);
-                mix(c.blue);
-            }
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &made.mean_error, sizeof bits);
-            for (int k = 0; k < 8; ++k) {
-                mix(static_cast<std::uint8_t>(bits >> (8 * k)));
-            }
+            mix_palette(hash, palette_of_pixels(picture, count));
         }
     }
     return hash;
@@ -348,21 +355,11 @@ TEST(PictureColors, APictureOfOverAMillionColorsGivesWhatItsColorsKeptGave)
                   255);
     }
     const rgba_pixels picture = pixels_of(width, height, rgba);
-    std::uint64_t hash = 14695981039346656037ULL;
-    const auto mix = [&hash](std::uint8_t byte) { hash = (hash ^ byte) * 1099511628211ULL; };
+    std::uint64_t hash = FNV_START;
     for (const std::size_t count : {16U, 5U}) {
         const picture_palette made = palette_of_pixels(picture, count);
         EXPECT_EQ(made.distinct, std::size_t{width} * height);
-        for (const rgb_color& c : made.colors) {
-            mix(c.red);
-            mix(c.green);
-            mix(c.blue);
-        }
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &made.mean_error, sizeof bits);
-        for (int k = 0; k < 8; ++k) {
-            mix(static_cast<std::uint8_t>(bits >> (8 * k)));
-        }
+        mix_palette(hash, made);
         EXPECT_EQ(made.mean_error, mean_palette_error(picture, made.colors));
     }
     EXPECT_EQ(hash, 0xddd1e64b77dd5b9cULL);
