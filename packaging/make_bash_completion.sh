@@ -34,7 +34,9 @@ for command in "${commands[@]}"; do
     # An option followed by its values, a|b|c, completes them.
     while read -r option choices; do
         [[ -n $option ]] || continue
-        values+="    $option) words='${choices//|/ }' ;;"$'\n'
+        entry="    $option) words='${choices//|/ }' ;;"$'\n'
+        # An option two commands share, with the same values, once.
+        [[ $values = *"$entry"* ]] || values+=$entry
     done < <(grep -o -- '--[a-z][a-z-]* [a-z0-9-]*|[a-z0-9|-]*' <<<"$line" || true)
     # unpack's formats: the list after "in format F:" in its help.
     if grep -q 'in format F:' <<<"$usage"; then

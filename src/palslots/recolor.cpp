@@ -1,6 +1,7 @@
 // palslots recolor FILE ART.png --slot N [--from M] [--vision V] [--output
-// OUT]: the art in slot N's colors (art_recolor.h), as viewer V sees it
-// when given (art_vision.h), written to ARTBASE-N.png here or OUT.
+// OUT]: the art in slot N's colors (art_recolor.h), as viewer V (protan,
+// deutan, tritan or value) sees it when given (art_vision.h), written to
+// ARTBASE-N.png here or OUT.
 #include "art_files.h"
 #include "art_recolor.h"
 #include "command.h"
@@ -57,7 +58,7 @@ int recolor(const arguments& args)
 
 const command RECOLOR = {
     "recolor",
-    "FILE ART.png --slot N [--from M] [--vision V] [--output OUT]",
+    "FILE ART.png --slot N [--from M] [--vision protan|deutan|tritan|value] [--output OUT]",
     "the PNG art in slot N's colors, as ARTBASE-N.png here or OUT: indexed\n"
     "art shows slot color i for index i; other art is drawn in slot M's\n"
     "colors (--from M), each becoming the same color of slot N; --vision\n"

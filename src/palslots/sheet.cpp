@@ -53,7 +53,7 @@ int sheet(const arguments& args)
 
 const command SHEET = {
     "sheet",
-    "FILE ART.png [--from M] [--vision V] [--output OUT]",
+    "FILE ART.png [--from M] [--vision protan|deutan|tritan|value] [--output OUT]",
     "the PNG art in all 16 slots, 4 by 4 tiles (slot N at column N mod 4,\n"
     "row N / 4), as ARTBASE-slots.png here or OUT; --from M and --vision V\n"
     "as recolor's",

@@ -50,6 +50,8 @@ expect 'quantize' palslots q
 expect '--dither' palslots remap f.bin a.png --d
 expect 'none ordered diffusion' palslots remap f.bin a.png --dither ''
 expect 'ordered' palslots remap f.bin a.png --dither o
+expect 'protan deutan tritan value' palslots sheet f.bin a.png --vision ''
+expect 'tritan' palslots recolor f.bin a.png --vision t
 expect 'pal gpl act ase txt hex png-1 png-8 png-32 riff aco json' palslots unpack f.bin --format ''
 # --format=png, as bash splits it at the =
 expect 'png-1 png-8 png-32' palslots unpack f.bin --format = png

@@ -581,7 +581,7 @@ unpack a --format|usage: palslots unpack FILE... [--format F] [--output-dir DIR]
 ramp a --slot 1 --colors 0-2 --hue 4|usage: palslots ramp FILE --slot N --colors A-B [--output OUT] (palslots ramp --help tells more)
 quantize a b.png --slot 1 --from 2|usage: palslots quantize FILE ART.png --slot N [--colors A-B] [--output OUT] (palslots quantize --help tells more)
 check a --ramp 1-2 --output b|usage: palslots check FILE [--slot N] [--ramp A-B] [--art ART.png] [--threshold T] [--json] (palslots check --help tells more)
-recolor a b.png --slot 1 --vision|usage: palslots recolor FILE ART.png --slot N [--from M] [--vision V] [--output OUT] (palslots recolor --help tells more)
+recolor a b.png --slot 1 --vision|usage: palslots recolor FILE ART.png --slot N [--from M] [--vision protan|deutan|tritan|value] [--output OUT] (palslots recolor --help tells more)
 ROWS
     # An empty folder name (an unset variable) is refused, never the current folder.
     numbered in.bin 64
