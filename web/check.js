@@ -1,7 +1,7 @@
 // The check panel: the selected slot's findings as palslots check finds
 // them (web/slot_check.cpp: near-duplicates, colors a protan, deutan or
 // tritan viewer takes for each other, colors the art leaves unused), each a
-// button that selects its colors, under a chart of the slot's Oklab
+// button that selects its colors, above a chart of the slot's Oklab
 // lightness, chroma and hue color by color, each point selecting its color.
 import { checkPanel, checkFindings, slotCurves } from "./elements.js";
 import { artUsed } from "./art.js";
