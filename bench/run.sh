@@ -25,8 +25,9 @@
 #     each dithering, against recolor --from of the same art
 #   - the peak memory of palslots learn from 1024 x 1024 noise, a color a
 #     pixel, against recolor --from of the same art
-#   - the instructions and peak memory of palslots recolor --vision of that
-#     noise, against recolor --from alone
+#   - the instructions of palslots recolor --vision of 512 x 512 noise and
+#     its peak memory over that 1024 x 1024 noise, against recolor --from
+#     alone
 #
 # and exits 1 when palconv is outside its bounds: at most 1.2 times the
 # floor's instructions and 1.5 times its peak memory, one write of the
@@ -273,18 +274,26 @@ echo
 printf '%-28s %10s %10s %7s %8s  %s\n' figure learn "--from" ratio bound verdict
 row "peak RSS KiB, learn noise" "$learn_rss" "$from_rss" "$(ratio "$learn_rss" "$from_rss")" "<= 2.00" 0 2.00 || status=1
 
-# palslots recolor --vision: the same noise as a deutan viewer sees it,
-# each of its million colors seen once as it is recolored, against recolor
-# --from alone (seeing the PNG recolor wrote, decoded and deflated again,
-# took 2.4 times its instructions and 2.2 times its memory).
-from_instr=$(instructions "$palslots" recolor small.bin noise-1024.png --slot 3 --from 4 --output from.png)
-seen_instr=$(instructions "$palslots" recolor small.bin noise-1024.png --slot 3 --from 4 --vision deutan --output seen.png)
+# palslots recolor --vision: noise as a deutan viewer sees it, each of its
+# colors seen once as it is recolored, against recolor --from alone (seeing
+# the PNG recolor wrote, decoded and deflated again, took 2.4 times its
+# instructions and 2.2 times its memory): the instructions over 512 x 512
+# pixels of noise, which callgrind counts in a quarter of the time, the
+# memory over the 1024 x 1024 above.
+/usr/bin/python3 - <<'PY'
+import random
+from PIL import Image
+random.seed(3)
+Image.frombytes("RGB", (512, 512), random.randbytes(512 * 512 * 3)).save("noise-512.png")
+PY
+from_instr=$(instructions "$palslots" recolor small.bin noise-512.png --slot 3 --from 4 --output from.png)
+seen_instr=$(instructions "$palslots" recolor small.bin noise-512.png --slot 3 --from 4 --vision deutan --output seen.png)
 seen_rss=$(peak_rss_kib "$palslots" recolor small.bin noise-1024.png --slot 3 --from 4 --vision deutan --output seen.png)
 echo
 printf '%-28s %10s %10s %7s %8s  %s\n' figure "--vision" "--from" ratio bound verdict
-row "instructions, deutan noise" "$seen_instr" "$from_instr" "$(ratio "$seen_instr" "$from_instr")" "<= 1.50" 0 1.50 ||
+row "instructions, deutan 512" "$seen_instr" "$from_instr" "$(ratio "$seen_instr" "$from_instr")" "<= 1.50" 0 1.50 ||
     status=1
-row "peak RSS KiB, deutan noise" "$seen_rss" "$from_rss" "$(ratio "$seen_rss" "$from_rss")" "<= 1.50" 0 1.50 || status=1
+row "peak RSS KiB, deutan 1024" "$seen_rss" "$from_rss" "$(ratio "$seen_rss" "$from_rss")" "<= 1.50" 0 1.50 || status=1
 
 echo
 echo "in-process conversion (Google Benchmark):"
