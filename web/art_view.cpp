@@ -56,8 +56,8 @@ class art_view {
     // `bytes` a Uint8Array.
     explicit art_view(const emscripten::val& bytes) : art_(string_of(bytes))
     {
-        const png_chunks chunks = read_png_chunks(bytes_of(art_));
-        error_ = chunks.error.empty() ? png_image_data_error(bytes_of(art_), chunks) : chunks.error;
+        png_chunks chunks;
+        error_ = whole_png_error(bytes_of(art_), chunks);
         if (!error_.empty()) {
             return;
         }

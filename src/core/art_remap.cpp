@@ -264,8 +264,8 @@ art_remapping remap_art(std::span<const std::uint8_t> art, const slot_colors& sl
         result.error = "the transparent index is 0 to 15";
         return result;
     }
-    const png_chunks chunks = read_png_chunks(art);
-    result.error = chunks.error.empty() ? png_image_data_error(art, chunks) : chunks.error;
+    png_chunks chunks;
+    result.error = whole_png_error(art, chunks);
     if (!result.error.empty()) {
         return result;
     }

@@ -517,8 +517,8 @@ picture_palette palette_of_pixels(const rgba_pixels& image, std::size_t count)
 picture_palette palette_from_picture(std::span<const std::uint8_t> png, std::size_t count)
 {
     picture_palette result;
-    const png_chunks chunks = read_png_chunks(png);
-    result.error = chunks.error.empty() ? png_image_data_error(png, chunks) : chunks.error;
+    png_chunks chunks;
+    result.error = whole_png_error(png, chunks);
     if (!result.error.empty()) {
         return result;
     }

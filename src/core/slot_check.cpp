@@ -113,8 +113,8 @@ std::string figure(double value)
 art_use colors_art_uses(std::span<const std::uint8_t> art)
 {
     art_use use;
-    const png_chunks chunks = read_png_chunks(art);
-    use.error = !chunks.error.empty() ? chunks.error : png_image_data_error(art, chunks);
+    png_chunks chunks;
+    use.error = whole_png_error(art, chunks);
     if (!use.error.empty()) {
         return use;
     }

@@ -22,13 +22,6 @@ std::string size_text(std::uint32_t width, std::uint32_t height)
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
-// The chunks of `png` read and its image data checked: the error, empty when whole.
-std::string whole_png_error(std::span<const std::uint8_t> png, png_chunks& chunks)
-{
-    chunks = read_png_chunks(png);
-    return chunks.error.empty() ? png_image_data_error(png, chunks) : chunks.error;
-}
-
 // What one pixel told: its index and the recolor's color above its place
 // in reading order (PLACE_BITS), so that sorting groups each index's colors.
 constexpr unsigned PLACE_BITS = 32;

@@ -322,3 +322,9 @@ std::string png_image_data_error(std::span<const std::uint8_t> png, const png_ch
     }
     return rows_error(inflated.get(), chunks, first_byte, from_16);
 }
+
+std::string whole_png_error(std::span<const std::uint8_t> png, png_chunks& chunks)
+{
+    chunks = read_png_chunks(png);
+    return chunks.error.empty() ? png_image_data_error(png, chunks) : chunks.error;
+}

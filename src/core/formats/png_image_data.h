@@ -20,3 +20,7 @@
 // index 16 and above of an 8-bit indexed image are counted into it.
 std::string png_image_data_error(std::span<const std::uint8_t> png, const png_chunks& chunks,
                                  std::uint64_t* from_16 = nullptr);
+
+// The chunks of `png` read into `chunks` and, when they read, its image
+// data checked: why the PNG is not whole, empty when it is.
+std::string whole_png_error(std::span<const std::uint8_t> png, png_chunks& chunks);
