@@ -160,7 +160,7 @@ class art_view {
     [[nodiscard]] emscripten::val used(const std::string& to)
     {
         if (!use_) {
-            use_ = colors_art_uses(bytes_of(art_));
+            use_ = colors_pixels_use(canvas_.art, indexed_);  // the pixels read as the art opened
         }
         const std::array<bool, SLOT_COLORS> in = colors_used(*use_, slot_colors_of(to));
         std::array<std::uint8_t, SLOT_COLORS> bytes{};

@@ -3,12 +3,14 @@
 
 #include "art_recolor.h"
 #include "png_image_data.h"
+#include "radix_sort.h"
 #include "slot_listing.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #ifdef __clang__
 #pragma clang fp contract(off)
@@ -112,28 +114,37 @@ std::string figure(double value)
 
 art_use colors_art_uses(std::span<const std::uint8_t> art)
 {
-    art_use use;
     png_chunks chunks;
-    use.error = whole_png_error(art, chunks);
-    if (!use.error.empty()) {
+    std::string error = whole_png_error(art, chunks);
+    if (!error.empty()) {
+        art_use use;
+        use.error = std::move(error);
         return use;
     }
-    use.indexed = chunks.header.color_type == PNG_INDEXED;
-    const rgba_pixels image = use.indexed ? art_indices(art, chunks) : decode_png_pixels(art);
+    const bool indexed = chunks.header.color_type == PNG_INDEXED;
+    const rgba_pixels image = indexed ? art_indices(art, chunks) : decode_png_pixels(art);
     if (!image.error.empty()) {
+        art_use use;
         use.error = image.error;
         return use;
     }
+    return colors_pixels_use(image, indexed);
+}
+
+art_use colors_pixels_use(const rgba_pixels& image, bool indexed)
+{
+    art_use use;
+    use.indexed = indexed;
     const std::vector<std::uint8_t>& p = image.pixels;
     for (std::size_t at = 0; at + 3 < p.size(); at += 4) {
-        if (use.indexed) {
+        if (indexed) {
             use.indices[p[at]] = true;
         } else if (p[at + 3] != 0) {
             use.colors.push_back((std::uint32_t{p[at]} << 16U) | (std::uint32_t{p[at + 1]} << 8U) |
                                  p[at + 2]);
         }
     }
-    std::sort(use.colors.begin(), use.colors.end());
+    radix_sort<12>(use.colors, 0);  // the 24 bits of the keys
     use.colors.erase(std::unique(use.colors.begin(), use.colors.end()), use.colors.end());
     return use;
 }

@@ -24,6 +24,7 @@
 
 #include "color_vision.h"
 #include "palette.h"
+#include "png_pixels.h"
 #include "slot_variants.h"
 
 #include <array>
@@ -69,6 +70,10 @@ struct art_use {
 // What the PNG `art` uses, the art checked whole first as art_recolor.h
 // checks it.
 art_use colors_art_uses(std::span<const std::uint8_t> art);
+
+// What art already decoded uses: `image` as art_indices gives indexed art
+// (`indexed`), or as decode_png_pixels gives any other.
+art_use colors_pixels_use(const rgba_pixels& image, bool indexed);
 
 // Which colors of `colors` the art uses.
 std::array<bool, SLOT_COLORS> colors_used(const art_use& use, const slot_colors& colors);
