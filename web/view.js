@@ -76,7 +76,8 @@ function drawSlot(file, element, slot) {
   const colors = file.colors(slot);
   const swatches = element.querySelector(".swatches").children;
   const hexes = file.core.hex_codes(colors);
-  const seen = file.core.hex_codes(seenColors(file.core, colors));
+  const shown = seenColors(file.core, colors);
+  const seen = shown === colors ? hexes : file.core.hex_codes(shown);
   for (let i = 0; i < file.core.SLOT_COLORS; i++) {
     const swatch = /** @type {HTMLElement} */ (swatches[i]);
     const rgb = colors.subarray(i * 3, i * 3 + 3).join(" ");
