@@ -547,8 +547,9 @@ document.addEventListener("change", guarded((event) => {
     return chosen ? learnFrom(core, current, chosen) : undefined;
   }
   if (target === artVision && core !== null) {
+    // The swatches, the art and the check; the art alone before any file.
     if (current) refresh(current);
-    redrawArt();
+    else redrawArt();
     return undefined;
   }
   if (target === artBackdrop) {
